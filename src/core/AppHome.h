@@ -1,0 +1,18 @@
+#pragma once
+// The application home: Links.db, Database/, Images/, Backup/.
+
+#include <QString>
+
+namespace AppHome {
+// --home wins, then VANTOR_HOME, then the platform's application-data folder.
+QString resolve(const QString &fromCommandLine = QString());
+void setCurrent(const QString &path);
+QString current();
+QString linksPath(const QString &home = current());
+QString databaseFolder(const QString &home = current());
+QString imagesFolder(const QString &home = current());
+QString backupFolder(const QString &home = current());
+bool exists(const QString &home);
+// Creates the folders (not the databases).
+void ensureFolders(const QString &home);
+}

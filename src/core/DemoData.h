@@ -1,0 +1,22 @@
+#pragma once
+// Sample data: a believable small firm for trying the program, and generated
+// data at scale for benchmarks.
+
+#include "Database.h"
+#include <functional>
+
+namespace DemoData {
+// Company profile, categories, clients and suppliers, goods, a few quotations
+// and contracts with line items, components, payment records and warnings.
+void addSampleFirm(const QSqlDatabase &db, const QDate &today);
+
+struct Sizes {
+    int clients = 0;
+    int goods = 0;
+    int quotes = 0;
+    int linesPerQuote = 10;
+};
+// Adds generated rows in one transaction per table; `progress` gets a 0..100 figure.
+void generate(const QSqlDatabase &db, const Sizes &sizes, const QDate &today,
+              const std::function<void(int)> &progress = {});
+}

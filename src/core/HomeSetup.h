@@ -1,0 +1,25 @@
+#pragma once
+// Creates a new application home: folders, Links.db with its first link,
+// title, styles and pictures, and the delivered business database.
+
+#include <QString>
+
+namespace HomeSetup {
+constexpr const char *SoftName = "万拓报价合同一体化软件";
+constexpr const char *Version = "1.0";
+constexpr const char *EmitDate = "20261213";
+constexpr const char *DefaultDatabase = "Vantor.db";
+
+// Throws DbError when the home already holds a Links.db or when a step fails.
+// Drawing the pictures needs a QGuiApplication.
+void create(const QString &home);
+// Creates (or upgrades) an SQLite business database at `path`.
+void createBusinessDatabase(const QString &path);
+}
+
+// Pictures of the product, drawn at set-up time (PNG bytes).
+namespace ProductArt {
+QByteArray splash();     // 488 x 300
+QByteArray login();      // banner of the login window
+QByteArray aboutUs();
+}

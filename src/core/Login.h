@@ -1,0 +1,29 @@
+#pragma once
+// The non-visual part of logging in: read the link, remember the last user,
+// open the business database on the shared connection (migrating an older one
+// after a backup copy), test the password and fill the session values.
+
+#include <QDate>
+#include <QString>
+
+struct LoginOutcome {
+    enum Status { Ok, EmptyOperator, NoLink, ConnectFailed, WrongPassword };
+    Status status = Ok;
+    QString detail;   // the driver's reason for ConnectFailed
+    bool ok() const { return status == Ok; }
+};
+
+LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, const QString &password,
+                       const QDate &loginDate);
+
+// Reads the enabled operator names of a link's database on a connection of its
+// own (the shared one is not touched) and stores them in Links.LinksOperator.
+// Returns false when the database cannot be read.
+bool RefreshLinkOperators(const QString &linkCode);
+
+// Stores a new password for the logged-in operator after checking the old one.
+// Returns false when the old password does not match.
+bool ChangeOwnPassword(const QString &oldPassword, const QString &newPassword);
+
+// The DES key of stored old-form passwords (a setting; "QWNTRH" by default).
+QString LegacyPasswordKey();

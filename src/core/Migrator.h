@@ -1,0 +1,34 @@
+#pragma once
+// Schema and seed scripts of the business database, applied in order and
+// recorded in SysSchemaVersion. One set of files serves both engines: the
+// column types are written as tokens (%TEXT%, %INT%, ...) and substituted here.
+
+#include "Database.h"
+#include <QStringList>
+
+struct MigrationScript {
+    int version = 0;
+    QString name;
+    QString text;
+};
+
+class Migrator {
+public:
+    // Scripts built into the program, in version order.
+    static QList<MigrationScript> builtIn();
+    static int latestVersion();
+    // Version recorded in the database; 0 for a database without the table.
+    static int currentVersion(const QSqlDatabase &db);
+    // Applies every script newer than the database's version. Each script runs
+    // in its own transaction. Throws DbError when a script fails or when the
+    // database is newer than this program.
+    static int migrate(const QSqlDatabase &db);
+    // Replaces the type tokens of a script for the engine of `kind`.
+    static QString substitute(const QString &sql, int kind);
+    // Splits a script into statements at semicolons outside quotes and comments.
+    static QStringList splitStatements(const QString &sql);
+    // Backs up an SQLite file before an upgrade ("<file>-premigrate-<stamp>"),
+    // then migrates. Returns the backup path (empty when nothing was needed).
+    static QString backupAndMigrate(const QSqlDatabase &db, const QString &backupFolder);
+    static QString tooNewMessage(int dbVersion);
+};

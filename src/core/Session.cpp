@@ -1,0 +1,7 @@
+#include "Session.h"
+
+Session &Session::current()
+{
+    static Session s;
+    return s;
+}

@@ -1,0 +1,167 @@
+#include "core/AppHome.h"
+#include "core/DesCipher.h"
+#include "core/HomeSetup.h"
+#include "core/LinksStore.h"
+#include "core/Login.h"
+#include "core/Migrator.h"
+#include "core/PasswordHash.h"
+#include "core/Session.h"
+#include "support/TestDb.h"
+#include <QtTest>
+
+// Logs in through a links store whose link points at this engine's database.
+class TestLogin : public QObject {
+    Q_OBJECT
+    QString m_home;
+    void addOperator(const QString &code, const QString &name, const QString &stored, bool enabled, const QString &role = QString())
+    {
+        Db::exec(QStringLiteral("insert into DicOperator (OperatorCode, OperatorName, OperatorType, OperatorPassWord, OperatorEnabled, OperatorRole, OperatorDept)"
+                                " values (?,?,?,?,?,?,?)"),
+                 {code, name, QStringLiteral("操作员"), stored, enabled, role, QStringLiteral("销售部")});
+    }
+    LoginOutcome login(const QString &name, const QString &pw)
+    {
+        return CoreLogin(QStringLiteral("9"), name, pw, QDate(2026, 12, 1));
+    }
+private slots:
+    void initTestCase()
+    {
+        VANTOR_DB_INIT();
+        addOperator(QStringLiteral("0101"), QStringLiteral("王五"), Passwords::hash(QStringLiteral("pw王")), true, QStringLiteral("系统管理员"));
+        addOperator(QStringLiteral("0102"), QStringLiteral("停用"), QString(), false);
+        addOperator(QStringLiteral("0103"), QStringLiteral("老用户"), EncryptPassword(QStringLiteral("old"), QStringLiteral("QWNTRH")), true);
+        Db::exec(QStringLiteral("update DicComp set CoCnName='测试公司'"));
+        m_home = TestDb::tempPath() + QStringLiteral("/home");
+        HomeSetup::create(m_home);
+        AppHome::setCurrent(m_home);
+        Link l;
+        l.code = QStringLiteral("9");
+        l.name = QStringLiteral("测试链接");
+        const DbTarget t = TestDb::target();
+        if (t.kind == DbKindPostgres) {
+            l.mode = QStringLiteral("PostgreSQL");
+            l.server = t.server;
+            l.database = t.database;
+            l.user = t.user;
+        } else {
+            l.mode = QStringLiteral("SQLite");
+            l.database = QStringLiteral("test.db");
+        }
+        LinksStore::saveLink(l);
+        if (t.kind == DbKindSQLite) {
+            // The link names a file inside Database/: move the prepared database
+            // there (closing it first so that the WAL is folded into the file).
+            Db::closeShared();
+            QVERIFY(QFile::copy(t.file, QDir(AppHome::databaseFolder()).filePath(QStringLiteral("test.db"))));
+        }
+    }
+    void cleanupTestCase()
+    {
+        LinksStore::closeDb();
+        TestDb::tearDown();
+    }
+
+    void adminWithEmptyPassword()
+    {
+        const LoginOutcome o = login(QStringLiteral("Admin"), QString());
+        QVERIFY2(o.ok(), qPrintable(o.detail));
+        const Session &s = Session::current();
+        QCOMPARE(s.operatorName, QStringLiteral("Admin"));
+        QCOMPARE(s.operatorCode, QStringLiteral("0001"));
+        QCOMPARE(s.roleCode, QStringLiteral("R001"));
+        QCOMPARE(s.businessDate, QDate(2026, 12, 1));
+        QCOMPARE(s.dbKind, TestDb::target().kind);
+        QCOMPARE(LinksStore::lastUser(), QStringLiteral("Admin"));
+        if (s.dbKind == DbKindPostgres)
+            QVERIFY(s.databaseDisplay.startsWith(QStringLiteral("PostgreSQL\"")));
+        else
+            QVERIFY(s.databaseDisplay.endsWith(QStringLiteral("test.db")));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "王五" << "PW王";
+        QTest::newRow("no such operator") << "没有的人" << "";
+        QTest::newRow("disabled operator") << "停用" << "";
+        QTest::newRow("role name") << "系统管理员" << "";
+    }
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QCOMPARE(login(name, password).status, LoginOutcome::WrongPassword);
+        // The connection stays open on the chosen link.
+        QVERIFY(Db::sharedIsOpen());
+    }
+
+    void emptyOperatorAndUnknownLink()
+    {
+        QCOMPARE(login(QString(), QString()).status, LoginOutcome::EmptyOperator);
+        QCOMPARE(CoreLogin(QStringLiteral("nope"), QStringLiteral("Admin"), QString(), QDate::currentDate()).status, LoginOutcome::NoLink);
+    }
+
+    void hashedPasswordAndDepartment()
+    {
+        const LoginOutcome o = login(QStringLiteral("王五"), QStringLiteral("pw王"));
+        QVERIFY(o.ok());
+        QCOMPARE(Session::current().department, QStringLiteral("销售部"));
+        QCOMPARE(Db::value(Session::current().companyRow, QStringLiteral("CoCnName")).toString(), QStringLiteral("测试公司"));
+        QCOMPARE(Db::value(Session::current().operatorRow, QStringLiteral("OperatorCode")).toString(), QStringLiteral("0101"));
+    }
+
+    void legacyPasswordIsReplacedByHash()
+    {
+        QVERIFY(login(QStringLiteral("老用户"), QStringLiteral("old")).ok());
+        const QString stored = Db::scalar(QStringLiteral("select OperatorPassWord from DicOperator where OperatorCode='0103'")).toString();
+        QVERIFY(Passwords::isHash(stored));
+        QVERIFY(login(QStringLiteral("老用户"), QStringLiteral("old")).ok());
+        QCOMPARE(login(QStringLiteral("老用户"), QStringLiteral("OLD")).status, LoginOutcome::WrongPassword);
+    }
+
+    void changeOwnPassword()
+    {
+        QVERIFY(login(QStringLiteral("王五"), QStringLiteral("pw王")).ok());
+        QVERIFY(!ChangeOwnPassword(QStringLiteral("wrong"), QStringLiteral("new")));
+        QVERIFY(ChangeOwnPassword(QStringLiteral("pw王"), QStringLiteral("new")));
+        QCOMPARE(login(QStringLiteral("王五"), QStringLiteral("pw王")).status, LoginOutcome::WrongPassword);
+        QVERIFY(login(QStringLiteral("王五"), QStringLiteral("new")).ok());
+    }
+
+    void refreshOperators()
+    {
+        QVERIFY(RefreshLinkOperators(QStringLiteral("9")));
+        const QStringList names = LinksStore::link(QStringLiteral("9"))->operators.split(QLatin1Char(','));
+        QVERIFY(names.contains(QStringLiteral("Admin")));
+        QVERIFY(names.contains(QStringLiteral("王五")));
+        QVERIFY(!names.contains(QStringLiteral("停用")));
+        // A link whose database is missing leaves the list unchanged.
+        Link broken;
+        broken.code = QStringLiteral("8");
+        broken.mode = QStringLiteral("SQLite");
+        broken.database = QStringLiteral("missing.db");
+        broken.operators = QStringLiteral("keep");
+        LinksStore::saveLink(broken);
+        QVERIFY(!RefreshLinkOperators(QStringLiteral("8")));
+        QCOMPARE(LinksStore::link(QStringLiteral("8"))->operators, QStringLiteral("keep"));
+        QVERIFY(!QFile::exists(QDir(AppHome::databaseFolder()).filePath(QStringLiteral("missing.db"))));
+    }
+
+    void connectFailure()
+    {
+        Link bad;
+        bad.code = QStringLiteral("7");
+        bad.mode = QStringLiteral("PostgreSQL");
+        bad.server = QStringLiteral("/nonexistent-socket-dir:1");
+        bad.database = QStringLiteral("x");
+        bad.user = QStringLiteral("x");
+        LinksStore::saveLink(bad);
+        const LoginOutcome o = CoreLogin(QStringLiteral("7"), QStringLiteral("Admin"), QString(), QDate::currentDate());
+        QCOMPARE(o.status, LoginOutcome::ConnectFailed);
+        QVERIFY(!o.detail.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,84 @@
+#include "core/Migrator.h"
+#include "support/TestDb.h"
+#include <QtTest>
+
+class TestMigrations : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { VANTOR_DB_INIT(); }
+    void cleanupTestCase() { TestDb::tearDown(); }
+
+    void everyTableExists()
+    {
+        const char *tables[] = {"SysConfig", "DicBill", "DicOperator", "DicAuthority", "DicAuthoritys", "SysLog", "DicCOperator", "DicGrid",
+                                "DicGrids", "DicOther", "DicTips", "DicType", "DicStyle", "DicComp", "TPostalArea", "TBankAccount", "TClient",
+                                "TGoods", "TQuo", "TQuos", "TPlusCharge", "DicCalc", "DicFjCaption", "TPactPAndRs", "TPactWarning", "TKeTi",
+                                "TPayAndRec", "TPayAndRecs", "TWriteOffsBill", "TSignInvoice", "TSignInvoices", "TCheck", "TSend", "TSample",
+                                "TLeave", "TTravel", "TPrivateCar", "TContactLetter", "TStockList", "TStockLists", "TEAD", "TLabel",
+                                "TStatement", "DicPrint", "DicPrints", "DicClearData"};
+        for (const char *t : tables)
+            QVERIFY2(Db::tableExists(Db::shared(), QString::fromLatin1(t)), t);
+        // Spelling of the instalment columns is kept.
+        QVERIFY(Db::exec(QStringLiteral("select InstallMenttPC01, InstallMent04, QuosText40, QuosNumber20, ClientNumber06, GoodsText18 from TQuo, TQuos, TClient, TGoods where 1=0")).isActive());
+    }
+
+    void versionRecordedAndIdempotent()
+    {
+        QCOMPARE(Migrator::currentVersion(Db::shared()), Migrator::latestVersion());
+        QCOMPARE(Migrator::migrate(Db::shared()), 0);
+    }
+
+    void newerDatabaseRefused()
+    {
+        Db::exec(QStringLiteral("insert into SysSchemaVersion (Version, Name) values (?, 'future')"), {Migrator::latestVersion() + 1});
+        try {
+            Migrator::migrate(Db::shared());
+            QFAIL("a newer database must be refused");
+        } catch (const DbError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("高于本程序支持的版本")));
+        }
+        Db::exec(QStringLiteral("delete from SysSchemaVersion where Name='future'"));
+    }
+
+    void documentNumbersAreUnique()
+    {
+        Db::exec(QStringLiteral("insert into TQuo (QuoFlag, QuoACode) values ('报价单','BJ-1')"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Db::exec(QStringLiteral("insert into TQuo (QuoFlag, QuoACode) values ('合同','BJ-1')")));
+        Db::exec(QStringLiteral("delete from TQuo"));
+    }
+
+    void seeds()
+    {
+        QCOMPARE(Db::scalar(QStringLiteral("select BillCaption from DicBill where BillID=2")).toString(), QStringLiteral("报价单"));
+        QCOMPARE(Db::scalar(QStringLiteral("select BillCaption from DicBill where BillID=3")).toString(), QStringLiteral("合同"));
+        for (int id : {2, 3, 5, 6, 7, 8, 11, 13, 14, 15})
+            QVERIFY2(Db::scalar(QStringLiteral("select 1 from DicBill where BillID=?"), {id}).isValid(), qPrintable(QString::number(id)));
+        for (const char *t : {"TSend", "TSample", "TLeave", "TTravel", "TPrivateCar"})
+            QVERIFY2(Db::scalar(QStringLiteral("select 1 from DicBill where BillTableName=?"), {QString::fromLatin1(t)}).isValid(), t);
+        const QVariantMap admin = Db::firstRow(QStringLiteral("select * from DicOperator where OperatorName='Admin'"));
+        QCOMPARE(Db::value(admin, QStringLiteral("OperatorPassWord")).toString(), QString());
+        QVERIFY(Db::value(admin, QStringLiteral("OperatorEnabled")).toBool());
+        QCOMPARE(Db::value(admin, QStringLiteral("OperatorRole")).toString(), QStringLiteral("系统管理员"));
+        // Rights catalogue: a tree with two characters a level; every parent exists.
+        const QList<QVariantMap> cat = Db::rows(QStringLiteral("select AuthorityID, AuthorityCode from DicAuthority order by AuthorityID"));
+        QSet<QString> ids;
+        for (const QVariantMap &r : cat)
+            ids.insert(Db::value(r, QStringLiteral("AuthorityID")).toString());
+        for (const QString &id : ids) {
+            QCOMPARE(id.size() % 2, 0);
+            if (id.size() > 2)
+                QVERIFY2(ids.contains(id.left(id.size() - 2)), qPrintable(id));
+        }
+        for (const char *c : {"S01M05E01", "Y01Y01A1B11", "O03Y03A2B12B", "O03Y04A1B10B5", "O04Y04A1B09", "S03B03B08", "Y02Y02A5B05"})
+            QVERIFY2(Db::scalar(QStringLiteral("select 1 from DicAuthority where AuthorityCode=?"), {QString::fromLatin1(c)}).isValid(), c);
+        QCOMPARE(Db::scalar(QStringLiteral("select count(*) from DicAuthoritys where UserCode='R001'")).toInt(), cat.size());
+        QVERIFY(Db::scalar(QStringLiteral("select count(*) from DicCOperator")).toInt() >= 10);
+        QVERIFY(Db::scalar(QStringLiteral("select count(*) from DicClearData")).toInt() >= 10);
+        QCOMPARE(Db::scalar(QStringLiteral("select FjGS11 from DicFjCaption")).toString(), QStringLiteral("pc8+pc9+pc10"));
+        QVERIFY(Db::scalar(QStringLiteral("select Tdefault from DicCalc")).toBool());
+        QCOMPARE(Db::scalar(QStringLiteral("select count(*) from DicComp")).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMigrations)
+#include "tst_migrations.moc"
