@@ -42,6 +42,11 @@ void run(const QString &engine, int quotes)
     const double genS = t.elapsed() / 1000.0;
     out << engine << ": demo " << quotes << " quotations x 10 lines: " << QString::number(genS, 'f', 1) << " s\n";
     out.flush();
+    if (engine == QLatin1String("postgres")) {
+        // A server vacuums a freshly loaded table on its own shortly after;
+        // measure that steady state rather than the first minutes.
+        Db::exec(QStringLiteral("vacuum analyze TQuo"));
+    }
 
     QList<qint64> samples;
     QString last;

@@ -1,0 +1,2 @@
+#pragma once
+// Band report engine (templates of our own, layout, rendering, preview).

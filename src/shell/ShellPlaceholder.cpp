@@ -1,0 +1,1 @@
+// Start-up, login and the main window live here.

@@ -1,0 +1,63 @@
+#include "FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace {
+FileDialogs::Recorder *&recorder()
+{
+    static FileDialogs::Recorder *r = nullptr;
+    return r;
+}
+
+FileDialogs::Choice answer(bool save, const QString &title, const QStringList &filters, const QString &defaultName)
+{
+    FileDialogs::Recorder *r = recorder();
+    r->calls.append({save, title, filters, defaultName});
+    if (r->answers.isEmpty())
+        return {};
+    return r->answers.takeFirst();
+}
+
+FileDialogs::Choice run(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
+                        const QStringList &filters, const QString &defaultName, const QString &suffix)
+{
+    QFileDialog dlg(parent, title, folder);
+    dlg.setAcceptMode(mode);
+    dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setNameFilters(filters);
+    if (!suffix.isEmpty())
+        dlg.setDefaultSuffix(suffix);
+    if (!defaultName.isEmpty())
+        dlg.selectFile(defaultName);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    FileDialogs::Choice c;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return c;
+    c.accepted = true;
+    c.fileName = dlg.selectedFiles().first();
+    c.filterIndex = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
+    return c;
+}
+} // namespace
+
+FileDialogs::Recorder::Recorder() { recorder() = this; }
+FileDialogs::Recorder::~Recorder()
+{
+    if (recorder() == this)
+        recorder() = nullptr;
+}
+
+FileDialogs::Choice FileDialogs::save(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters,
+                                      const QString &defaultName, const QString &defaultSuffix)
+{
+    if (recorder())
+        return answer(true, title, filters, defaultName);
+    return run(parent, QFileDialog::AcceptSave, title, folder, filters, defaultName, defaultSuffix);
+}
+
+FileDialogs::Choice FileDialogs::open(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters)
+{
+    if (recorder())
+        return answer(false, title, filters, QString());
+    return run(parent, QFileDialog::AcceptOpen, title, folder, filters, QString(), QString());
+}
