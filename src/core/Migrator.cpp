@@ -72,6 +72,9 @@ QString Migrator::substitute(const QString &sql, int kind)
     s.replace(QStringLiteral("%DATE%"), pg ? QStringLiteral("date") : QStringLiteral("TEXT"));
     s.replace(QStringLiteral("%DATETIME%"), pg ? QStringLiteral("timestamp") : QStringLiteral("TEXT"));
     s.replace(QStringLiteral("%BLOB%"), pg ? QStringLiteral("bytea") : QStringLiteral("BLOB"));
+    // Binary literals: %BLOBHEX:0a1b...% becomes X'0a1b...' or decode('0a1b...','hex').
+    static const QRegularExpression hex(QStringLiteral("%BLOBHEX:([0-9A-Fa-f]*)%"));
+    s.replace(hex, pg ? QStringLiteral("decode('\\1','hex')") : QStringLiteral("X'\\1'"));
     return s;
 }
 

@@ -22,6 +22,15 @@ private slots:
         QVERIFY(Db::exec(QStringLiteral("select InstallMenttPC01, InstallMent04, QuosText40, QuosNumber20, ClientNumber06, GoodsText18 from TQuo, TQuos, TClient, TGoods where 1=0")).isActive());
     }
 
+    void binaryLiterals()
+    {
+        const int kind = Db::sharedKind();
+        const QString sql = Migrator::substitute(QStringLiteral("select %BLOBHEX:e4b8ad4142%"), kind);
+        QCOMPARE(Db::scalar(sql).toByteArray(), QByteArray("\xe4\xb8\xad" "AB"));
+        QCOMPARE(Migrator::splitStatements(QStringLiteral("a 'x;y'; b -- c;\n; c")),
+                 (QStringList{QStringLiteral("a 'x;y'"), QStringLiteral("b"), QStringLiteral("c")}));
+    }
+
     void versionRecordedAndIdempotent()
     {
         QCOMPARE(Migrator::currentVersion(Db::shared()), Migrator::latestVersion());

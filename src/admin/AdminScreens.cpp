@@ -1,0 +1,5 @@
+#include "AdminScreens.h"
+
+void RegisterAdminScreens()
+{
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the administration screens with the screen registry.
+void RegisterAdminScreens();

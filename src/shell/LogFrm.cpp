@@ -1,0 +1,5 @@
+#include "LogFrm.h"
+
+void RegisterLogScreens()
+{
+}

@@ -1,1 +1,0 @@
-// Start-up, login and the main window live here.
