@@ -1,0 +1,469 @@
+#include "ConfiguredGrid.h"
+#include "GridDelegate.h"
+#include "GridFilterBar.h"
+#include "GridFindDialog.h"
+#include "GridFooter.h"
+#include "GridProxyModel.h"
+#include "GridStyle.h"
+#include "GridTableView.h"
+#include "RecordSet.h"
+#include "RecordSetModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+ConfiguredGrid::ConfiguredGrid(QWidget *parent) : QWidget(parent)
+{
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_view = new GridTableView(this);
+    m_view->setObjectName(QStringLiteral("gridView"));
+    lay->addWidget(m_view);
+    m_model = new RecordSetModel(this);
+    m_proxy = new GridProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_view->setModel(m_proxy);
+    m_delegate = new GridDelegate(this);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->setShowGrid(false);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+
+    m_footer = new GridFooter(m_view);
+    m_view->setBottomBar(m_footer, m_view->fontMetrics().height() + 8);
+    m_filterBar = new GridFilterBar(m_view);
+    m_view->setTopBar(m_filterBar, m_view->fontMetrics().height() + 10);
+    connect(m_filterBar, &GridFilterBar::filterChosen, this, &ConfiguredGrid::setColumnFilter);
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        const GridColumn *c = columnAt(logical);
+        if (!m_titleSortAll && !(c && c->titleButton))
+            return;
+        const bool add = m_def.EhMultiSortMarking == 1 && (QApplication::keyboardModifiers() & Qt::ControlModifier);
+        sortByColumn(logical, add);
+    });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { m_view->syncFrozen(); m_footer->update(); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+
+    // The footer follows every change of the shown rows.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &ConfiguredGrid::refreshFooter);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &ConfiguredGrid::refreshFooter);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &ConfiguredGrid::refreshFooter);
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, &ConfiguredGrid::refreshFooter);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &ConfiguredGrid::refreshFooter);
+
+    // Current row of the view drives the record set's current row.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
+        if (RecordSet *rs = recordSet(); rs && cur.isValid())
+            rs->setCurrentRow(m_proxy->mapToSource(cur).row());
+        if (rowHighlight())
+            m_view->viewport()->update();
+    });
+
+    auto *find = new QShortcut(QKeySequence::Find, m_view, [this] {
+        if (m_def.EhDialogFind == 1)
+            showFindDialog();
+    });
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_def.EhDialogFind != 1 && m_proxy->sortKeys().isEmpty() && !m_proxy->hasValueFilters())
+            return;
+        QMenu menu(this);
+        if (m_def.EhDialogFind == 1)
+            menu.addAction(QStringLiteral("查找...\tCtrl+F"), this, &ConfiguredGrid::showFindDialog);
+        if (!m_proxy->sortKeys().isEmpty())
+            menu.addAction(QStringLiteral("取消排序"), this, &ConfiguredGrid::clearSort);
+        if (m_proxy->hasValueFilters())
+            menu.addAction(QStringLiteral("取消过滤"), this, [this] {
+                m_proxy->clearValueFilters();
+                for (int c = 0; c < columnCount(); ++c)
+                    if (auto *cb = m_filterBar->combo(c))
+                        cb->setCurrentIndex(0);
+            });
+        menu.exec(m_view->viewport()->mapToGlobal(pos));
+    });
+
+    QPalette pal = m_view->palette();
+    pal.setColor(QPalette::Base, QColor(247, 251, 255));
+    m_view->setPalette(pal);
+}
+
+void ConfiguredGrid::setRecordSet(RecordSet *rs)
+{
+    m_model->setRecordSet(rs);
+    if (rs)
+        rs->setPacketRec(m_packet);
+    rebuildColumns();
+}
+
+RecordSet *ConfiguredGrid::recordSet() const
+{
+    return m_model->recordSet();
+}
+
+void ConfiguredGrid::clearColumns()
+{
+    m_columns.clear();
+    rebuildColumns();
+}
+
+void ConfiguredGrid::addColumn(const GridColumn &column)
+{
+    m_columns.append(column);
+    rebuildColumns();
+}
+
+void ConfiguredGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    rebuildColumns();
+}
+
+QList<GridColumn> ConfiguredGrid::columns() const
+{
+    return m_columns;
+}
+
+const GridColumn *ConfiguredGrid::columnAt(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? &m_columns.at(column) : nullptr;
+}
+
+int ConfiguredGrid::columnCount() const
+{
+    return m_proxy->columnCount();
+}
+
+int ConfiguredGrid::columnOfField(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    if (m_columns.isEmpty() && recordSet())
+        return recordSet()->fieldIndex(field);
+    return -1;
+}
+
+bool ConfiguredGrid::isColumnVisible(int column) const
+{
+    return column >= 0 && column < columnCount() && !m_view->isColumnHidden(column);
+}
+
+QList<int> ConfiguredGrid::visibleColumns() const
+{
+    QList<int> out;
+    const QHeaderView *h = m_view->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (!m_view->isColumnHidden(logical))
+            out << logical;
+    }
+    return out;
+}
+
+void ConfiguredGrid::rebuildColumns()
+{
+    QList<GridColumn> cols = m_columns;
+    if (m_def.MultiTitle == 1)
+        for (GridColumn &c : cols)
+            c.caption.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    m_model->setColumns(cols);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        m_view->setColumnHidden(i, !m_columns.at(i).visible);
+        m_view->setColumnWidth(i, m_columns.at(i).width);
+    }
+    m_filterBar->rebuild(columnCount(), [this](int c) { return columnValues(c); });
+    m_view->syncFrozen();
+    refreshHeaderMode();
+    refreshFooter();
+}
+
+void ConfiguredGrid::refreshHeaderMode()
+{
+    m_view->horizontalHeader()->setSectionResizeMode(m_def.AutoFitColWidths == 1 ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void ConfiguredGrid::setEditing(bool on)
+{
+    m_def.Editing = on ? 1 : 0;
+    m_model->setEditable(on);
+    m_view->setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+                               : QAbstractItemView::NoEditTriggers);
+    m_view->syncFrozen();
+}
+
+void ConfiguredGrid::setFrozenColumns(int n)
+{
+    m_def.FrozenCols = n;
+    m_view->setFrozenColumns(n);
+}
+
+void ConfiguredGrid::setShowRecNo(bool on)
+{
+    m_def.EhShowRecNo = on ? 1 : 0;
+    m_view->verticalHeader()->setVisible(on);
+    m_view->syncFrozen();
+}
+
+void ConfiguredGrid::applyOptions(const TDicGrid &def)
+{
+    m_def = def;
+    QHeaderView *h = m_view->horizontalHeader();
+    // Flat look and raised fixed cells change the frame and the titles.
+    QString headerCss;
+    if (def.FlatFlag == 1) {
+        m_view->setFrameShape(QFrame::NoFrame);
+        headerCss = QStringLiteral("QHeaderView::section { background: #DCE6F1; border: none; border-right: 1px solid #B8CCE4;"
+                                   " border-bottom: 1px solid #B8CCE4; padding: 2px; }");
+    } else {
+        m_view->setFrameShape(QFrame::StyledPanel);
+        if (def.EhFixed3D == 1)
+            headerCss = QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #D6DFEA);"
+                                       " border: 1px outset #9FB6CD; padding: 2px; }");
+    }
+    h->setStyleSheet(headerCss);
+    m_view->verticalHeader()->setStyleSheet(headerCss.replace(QStringLiteral("QHeaderView"), QStringLiteral("QHeaderView")));
+    if (def.MultiTitle == 1) {
+        h->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+        h->setMinimumHeight(2 * m_view->fontMetrics().height() + 10);
+    } else {
+        h->setDefaultAlignment(Qt::AlignCenter);
+        h->setMinimumHeight(0);
+    }
+    m_model->setDrawMemoText(def.EhDrawMemoText == 1);
+    setEditing(def.Editing == 1);
+    m_view->setSelectionBehavior(def.RowSelect == 1 ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    // Sort marks: a title click sorts when multi-sort marking is on (every
+    // title) or on the columns whose title is a button.
+    m_titleSortAll = def.EhMultiSortMarking == 1;
+    m_proxy->setProperty("sortMarks", def.EhAutoSortMarking == 1 || def.EhMultiSortMarking == 1);
+    h->setSortIndicatorShown(false);
+    m_view->verticalHeader()->setVisible(def.EhShowRecNo == 1);
+    h->setSectionsMovable(def.EhColumnMove == 1);
+    m_view->setFrozenColumns(def.FrozenCols);
+    rebuildColumns();
+}
+
+void ConfiguredGrid::setFooter(bool on, int labelColumn, const QString &label, const QColor &colour)
+{
+    m_footerOn = on;
+    m_footerLabel = labelColumn;
+    m_footerText = label;
+    m_footer->setColour(colour);
+    m_view->setBottomBarVisible(on);
+    refreshFooter();
+}
+
+QString ConfiguredGrid::footerText(int column) const
+{
+    return m_footerOn ? m_footer->text(column) : QString();
+}
+
+void ConfiguredGrid::refreshFooter()
+{
+    if (!m_footerOn)
+        return;
+    QHash<int, QString> texts;
+    const int cols = columnCount();
+    QList<int> summed;
+    for (int c = 0; c < m_columns.size() && c < cols; ++c)
+        if (m_columns.at(c).sum)
+            summed << c;
+    QVector<double> sums(summed.size(), 0.0);
+    const int rows = m_proxy->rowCount();
+    RecordSet *rs = recordSet();
+    if (rs && !summed.isEmpty()) {
+        QList<int> fields;
+        for (int c : summed)
+            fields << m_model->fieldOf(c);
+        for (int r = 0; r < rows; ++r) {
+            const int src = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields.at(i) >= 0)
+                    sums[i] += rs->value(src, fields.at(i)).toDouble();
+        }
+    }
+    for (int i = 0; i < summed.size(); ++i) {
+        const int dot = m_columns.at(summed.at(i)).dotSize;
+        texts.insert(summed.at(i), RecordSetModel::formatValue(QVariant(sums.at(i)), dot));
+    }
+    int label = -1;
+    if (m_footerLabel >= 0 && m_footerLabel < cols && !m_footerText.isEmpty()) {
+        texts.insert(m_footerLabel, m_footerText);
+        label = m_footerLabel;
+    }
+    m_footer->setTexts(texts, label);
+}
+
+QStringList ConfiguredGrid::columnValues(int column) const
+{
+    QStringList out;
+    QSet<QString> seen;
+    const int rows = m_model->rowCount();
+    for (int r = 0; r < rows && seen.size() < 2000; ++r) {
+        const QString t = m_model->index(r, column).data(Qt::DisplayRole).toString();
+        if (!seen.contains(t)) {
+            seen.insert(t);
+            out << t;
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    return out;
+}
+
+void ConfiguredGrid::setColumnFilter(int column, const QString &value)
+{
+    m_proxy->setValueFilter(column, value);
+    if (auto *cb = m_filterBar->combo(column)) {
+        QSignalBlocker block(cb);
+        if (value.isNull()) {
+            cb->setCurrentIndex(0);
+        } else {
+            if (cb->findText(value) < 0)
+                cb->addItem(value);
+            cb->setCurrentIndex(cb->findText(value));
+        }
+    }
+    refreshFooter();
+}
+
+void ConfiguredGrid::setTitleFilters(bool on)
+{
+    m_filtersOn = on;
+    m_view->setTopBarVisible(on);
+    if (!on)
+        m_proxy->clearValueFilters();
+}
+
+void ConfiguredGrid::sortByColumn(int column, bool add)
+{
+    QList<GridProxyModel::SortKey> keys = add ? m_proxy->sortKeys() : QList<GridProxyModel::SortKey>();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    const auto old = m_proxy->sortKeys();
+    for (const auto &k : old)
+        if (k.column == column)
+            order = k.order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    bool replaced = false;
+    for (auto &k : keys)
+        if (k.column == column) {
+            k.order = order;
+            replaced = true;
+        }
+    if (!replaced)
+        keys.append({column, order});
+    m_proxy->setSortKeys(keys);
+}
+
+void ConfiguredGrid::clearSort()
+{
+    m_proxy->setSortKeys({});
+}
+
+void ConfiguredGrid::setEmptyText(const QString &text)
+{
+    m_view->setEmptyText(text);
+}
+
+QString ConfiguredGrid::emptyText() const
+{
+    return m_view->emptyText();
+}
+
+void ConfiguredGrid::setPacketRec(int rows)
+{
+    m_packet = rows > 0 ? rows : 60;
+    if (RecordSet *rs = recordSet())
+        rs->setPacketRec(m_packet);
+}
+
+int ConfiguredGrid::rowCount() const
+{
+    return m_proxy->rowCount();
+}
+
+int ConfiguredGrid::sourceRow(int viewRow) const
+{
+    return m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row();
+}
+
+int ConfiguredGrid::currentSourceRow() const
+{
+    const QModelIndex cur = m_view->currentIndex();
+    return cur.isValid() ? m_proxy->mapToSource(cur).row() : -1;
+}
+
+QList<int> ConfiguredGrid::selectedSourceRows() const
+{
+    QSet<int> viewRows;
+    for (const QModelIndex &i : m_view->selectionModel()->selectedIndexes())
+        viewRows.insert(i.row());
+    QList<int> rows(viewRows.begin(), viewRows.end());
+    std::sort(rows.begin(), rows.end());
+    QList<int> out;
+    for (int r : rows)
+        out << sourceRow(r);
+    return out;
+}
+
+QList<int> ConfiguredGrid::shownSourceRows() const
+{
+    QList<int> out;
+    const int n = m_proxy->rowCount();
+    out.reserve(n);
+    for (int r = 0; r < n; ++r)
+        out << sourceRow(r);
+    return out;
+}
+
+QString ConfiguredGrid::cellText(int sourceRow, int column) const
+{
+    return m_model->index(sourceRow, column).data(Qt::DisplayRole).toString();
+}
+
+int ConfiguredGrid::findNext(const QString &text, int column, int fromRow)
+{
+    if (text.isEmpty())
+        return -1;
+    const QList<int> cols = column >= 0 ? QList<int>{column} : visibleColumns();
+    for (int r = qMax(0, fromRow); r < m_proxy->rowCount(); ++r) {
+        for (int c : cols) {
+            if (m_proxy->index(r, c).data(Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive)) {
+                m_view->setCurrentIndex(m_proxy->index(r, c));
+                m_view->scrollTo(m_proxy->index(r, c));
+                return r;
+            }
+        }
+    }
+    return -1;
+}
+
+void ConfiguredGrid::showFindDialog()
+{
+    auto *dlg = new GridFindDialog(this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+void ConfiguredGrid::pressEditButton(int sourceRow, int column)
+{
+    const GridColumn *c = columnAt(column);
+    if (!c)
+        return;
+    emit editButtonClicked(sourceRow, c->field);
+    if (m_picker)
+        m_picker(this, sourceRow, *c);
+}

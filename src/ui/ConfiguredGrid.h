@@ -1,0 +1,116 @@
+#pragma once
+// The grid of every list: a table view over a RecordSet whose columns and
+// options come from the grid definition tables (see GridStyle.h). It adds
+// the footer row with sums of the loaded rows, value-list title filters,
+// sorting by one or several titles, frozen columns, a find dialog, the
+// record-number column and the text shown while the grid is empty.
+
+#include "DicGrid.h"
+#include "GridColumn.h"
+#include <QWidget>
+#include <functional>
+
+class GridDelegate;
+class GridFilterBar;
+class GridFooter;
+class GridProxyModel;
+class GridTableView;
+class RecordSet;
+class RecordSetModel;
+
+class ConfiguredGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConfiguredGrid(QWidget *parent = nullptr);
+
+    GridTableView *view() const { return m_view; }
+    RecordSetModel *model() const { return m_model; }
+    GridProxyModel *proxy() const { return m_proxy; }
+    void setRecordSet(RecordSet *rs);
+    RecordSet *recordSet() const;
+
+    // Columns (one per DicGrids row). Without columns every field is shown.
+    void clearColumns();
+    void addColumn(const GridColumn &column);
+    void setColumns(const QList<GridColumn> &columns);
+    QList<GridColumn> columns() const;
+    const GridColumn *columnAt(int column) const;
+    int columnCount() const;
+    int columnOfField(const QString &field) const;
+    bool isColumnVisible(int column) const;
+    // Visible columns in display order.
+    QList<int> visibleColumns() const;
+
+    // Options of a DicGrid row (flat look, editing, whole-row selection ...).
+    void applyOptions(const TDicGrid &def);
+    TDicGrid options() const { return m_def; }
+    bool rowHighlight() const { return m_def.EhRowHighlight == 1; }
+    void setEditing(bool on);
+    void setFrozenColumns(int n);
+    void setShowRecNo(bool on);
+
+    // Footer: `labelColumn` shows `label` (none when out of range or empty).
+    void setFooter(bool on, int labelColumn = -1, const QString &label = QString(), const QColor &colour = QColor());
+    bool footerVisible() const { return m_footerOn; }
+    QString footerText(int column) const;
+    void refreshFooter();
+
+    // Title filters (value lists of each column over the loaded rows).
+    void setTitleFilters(bool on);
+    bool titleFiltersVisible() const { return m_filtersOn; }
+    QStringList columnValues(int column) const;
+    void setColumnFilter(int column, const QString &value);
+
+    // Title click sorting: `add` keeps the earlier keys (multi-column sort).
+    void sortByColumn(int column, bool add = false);
+    void clearSort();
+
+    void setEmptyText(const QString &text);
+    QString emptyText() const;
+
+    // Packet size of the grid's record set (0 or less: 60).
+    void setPacketRec(int rows);
+    int packetRec() const { return m_packet; }
+
+    // Rows as shown (after filters and sorting), mapped to record-set rows.
+    int rowCount() const;
+    int sourceRow(int viewRow) const;
+    int currentSourceRow() const;
+    QList<int> selectedSourceRows() const;
+    QList<int> shownSourceRows() const;
+    // The text a cell shows (display format applied).
+    QString cellText(int sourceRow, int column) const;
+
+    // Find: the next shown row at or after `fromRow` whose cell in `column`
+    // (any visible column when -1) contains `text`; it becomes current. -1 when none.
+    int findNext(const QString &text, int column, int fromRow);
+    void showFindDialog();
+
+    // Button styles 1, 2 and 18: the hook that a screen attaches (the goods
+    // picker for 18) gets the record-set row and the column.
+    using PickerHook = std::function<void(ConfiguredGrid *grid, int sourceRow, const GridColumn &column)>;
+    void setPickerHook(PickerHook hook) { m_picker = std::move(hook); }
+    void pressEditButton(int sourceRow, int column);
+
+signals:
+    void editButtonClicked(int sourceRow, const QString &field);
+
+private:
+    void rebuildColumns();
+    void refreshHeaderMode();
+    GridTableView *m_view;
+    RecordSetModel *m_model;
+    GridProxyModel *m_proxy;
+    GridDelegate *m_delegate;
+    GridFooter *m_footer;
+    GridFilterBar *m_filterBar;
+    QList<GridColumn> m_columns;
+    TDicGrid m_def;
+    bool m_footerOn = false;
+    int m_footerLabel = -1;
+    QString m_footerText;
+    bool m_filtersOn = false;
+    bool m_titleSortAll = false;
+    int m_packet = 60;
+    PickerHook m_picker;
+};

@@ -1,0 +1,139 @@
+#include "GridDelegate.h"
+#include "ConfiguredGrid.h"
+#include "GridStyle.h"
+#include "GridTableView.h"
+#include "RecordSetModel.h"
+
+#include <QAbstractProxyModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTableView>
+
+GridDelegate::GridDelegate(ConfiguredGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QRect GridDelegate::buttonRect(const QRect &cell)
+{
+    const int w = qMin(16, cell.width() / 2);
+    return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool selected = option.state & QStyle::State_Selected;
+    const GridColumn *col = m_grid->columnAt(index.column());
+    QColor back, fore;
+    StripedRowColors(index.row() + 1, selected, &back, &fore);
+    if (!selected) {
+        if (m_grid->rowHighlight() && m_grid->view()->currentIndex().row() == index.row())
+            back = QColor(0xF2, 0xDC, 0xDB);
+        else if (col && col->color.isValid())
+            back = col->color;
+    }
+    painter->save();
+    painter->fillRect(opt.rect, back);
+    painter->setPen(QColor(0xD9, 0xD9, 0xD9));
+    painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+    painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+    QRect textRect = opt.rect.adjusted(3, 0, -3, 0);
+    const int style = col ? col->buttonStyle : 0;
+    if (style == 1 || style == 2 || style == 18) {
+        const QRect b = buttonRect(opt.rect);
+        textRect.setRight(b.left() - 2);
+        QStyleOptionButton bo;
+        bo.rect = b;
+        bo.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QApplication::style()->drawControl(QStyle::CE_PushButtonBevel, &bo, painter);
+        painter->setPen(Qt::black);
+        if (style == 1) {
+            painter->drawText(b, Qt::AlignCenter, QStringLiteral("…"));
+        } else {
+            QStyleOption ao;
+            ao.rect = b.adjusted(3, 4, -3, -4);
+            ao.palette = opt.palette;
+            ao.palette.setColor(QPalette::ButtonText, Qt::black);
+            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &ao, painter);
+        }
+    }
+    painter->setPen(fore);
+    painter->setFont(opt.font);
+    const QString text = opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, textRect.width());
+    painter->drawText(textRect, int(opt.displayAlignment), text);
+    painter->restore();
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const GridColumn *col = m_grid->columnAt(index.column());
+    const int style = col ? col->buttonStyle : 0;
+    const int sourceRow = m_grid->sourceRow(index.row());
+    if (style == 1 || style == 18) {
+        auto *e = new QLineEdit(parent);
+        QAction *a = e->addAction(QIcon(), QLineEdit::TrailingPosition);
+        a->setText(QStringLiteral("…"));
+        a->setToolTip(QStringLiteral("选择"));
+        const QString field = col->field;
+        ConfiguredGrid *grid = m_grid;
+        const int column = index.column();
+        connect(a, &QAction::triggered, e, [grid, sourceRow, column, field] { grid->pressEditButton(sourceRow, column); });
+        return e;
+    }
+    if (style == 2) {
+        auto *cb = new QComboBox(parent);
+        cb->setEditable(true);
+        cb->addItems(m_grid->columnValues(index.column()));
+        return cb;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+        cb->setCurrentText(index.data(Qt::DisplayRole).toString());
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+        e->setText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, cb->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+        model->setData(index, e->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    // The always-visible button works without entering the cell first.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const GridColumn *col = m_grid->columnAt(index.column());
+        const int style = col ? col->buttonStyle : 0;
+        auto *me = static_cast<QMouseEvent *>(event);
+        if ((style == 1 || style == 18) && buttonRect(option.rect).contains(me->position().toPoint())) {
+            m_grid->pressEditButton(m_grid->sourceRow(index.row()), index.column());
+            return true;
+        }
+        if (style == 2 && buttonRect(option.rect).contains(me->position().toPoint()) && (index.flags() & Qt::ItemIsEditable)) {
+            m_grid->view()->edit(index);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}

@@ -1,0 +1,50 @@
+#include "GridFooter.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+GridFooter::GridFooter(QTableView *view) : QWidget(view), m_view(view), m_colour(QColor(0xFD, 0xE9, 0xD9))
+{
+    setObjectName(QStringLiteral("gridFooter"));
+    setAutoFillBackground(false);
+}
+
+void GridFooter::setTexts(const QHash<int, QString> &texts, int labelColumn)
+{
+    m_texts = texts;
+    m_label = labelColumn;
+    update();
+}
+
+void GridFooter::setColour(const QColor &c)
+{
+    m_colour = c.isValid() ? c : QColor(0xFD, 0xE9, 0xD9);
+    update();
+}
+
+void GridFooter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_colour);
+    const QHeaderView *h = m_view->horizontalHeader();
+    const int x0 = m_view->viewport()->geometry().left() - m_view->frameWidth();
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0xB0, 0xB0, 0xB0));
+    p.drawLine(0, 0, width(), 0);
+    for (int logical = 0; logical < h->count(); ++logical) {
+        if (h->isSectionHidden(logical))
+            continue;
+        const QRect cell(x0 + h->sectionViewportPosition(logical), 0, h->sectionSize(logical), height());
+        p.setPen(QColor(0xC8, 0xC8, 0xC8));
+        p.drawLine(cell.right(), 0, cell.right(), height());
+        const QString t = m_texts.value(logical);
+        if (t.isEmpty())
+            continue;
+        p.setPen(Qt::black);
+        const Qt::Alignment a = logical == m_label ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter);
+        p.drawText(cell.adjusted(3, 0, -4, 0), a, t);
+    }
+}

@@ -1,0 +1,223 @@
+#include "GridTableView.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+// The overlay of frozen columns; like the main view it keeps room for the
+// filter bar between its titles and its rows.
+class FrozenView : public QTableView {
+public:
+    using QTableView::QTableView;
+    void setTopGap(int gap)
+    {
+        m_gap = gap;
+        updateGeometries();
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        setViewportMargins(0, horizontalHeader()->sizeHint().height() + m_gap, 0, 0);
+        QTableView::updateGeometries();
+        const QRect vg = viewport()->geometry();
+        const int hh = horizontalHeader()->sizeHint().height();
+        horizontalHeader()->setGeometry(vg.left(), vg.top() - m_gap - hh, vg.width(), hh);
+    }
+
+private:
+    int m_gap = 0;
+};
+} // namespace
+
+GridTableView::GridTableView(QWidget *parent) : QTableView(parent)
+{
+    m_frozen = new FrozenView(this);
+    m_frozen->setObjectName(QStringLiteral("frozenView"));
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(ScrollPerPixel);
+    m_frozen->setStyleSheet(QStringLiteral("QTableView { border: none; border-right: 2px solid #8DB4E2; }"));
+    m_frozen->hide();
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (logical < m_frozen->model()->columnCount())
+            m_frozen->setColumnWidth(logical, size);
+        placeFrozen();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        m_frozen->setRowHeight(logical, size);
+    });
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] {
+        if (m_top)
+            m_top->update();
+        if (m_bottom)
+            m_bottom->update();
+        placeBars();
+    });
+}
+
+void GridTableView::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    m_frozen->setModel(model);
+    m_frozen->setSelectionModel(selectionModel());
+    syncFrozen();
+}
+
+void GridTableView::setTopBar(QWidget *bar, int height)
+{
+    m_top = bar;
+    m_topH = height;
+    bar->setParent(this);
+    bar->setVisible(m_topOn);
+    updateGeometries();
+}
+
+void GridTableView::setTopBarVisible(bool on)
+{
+    m_topOn = on;
+    if (m_top)
+        m_top->setVisible(on);
+    updateGeometries();
+}
+
+void GridTableView::setBottomBar(QWidget *bar, int height)
+{
+    m_bottom = bar;
+    m_bottomH = height;
+    bar->setParent(this);
+    bar->setVisible(m_bottomOn);
+    updateGeometries();
+}
+
+void GridTableView::setBottomBarVisible(bool on)
+{
+    m_bottomOn = on;
+    if (m_bottom)
+        m_bottom->setVisible(on);
+    updateGeometries();
+}
+
+void GridTableView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    viewport()->update();
+}
+
+void GridTableView::setFrozenColumns(int n)
+{
+    m_frozenCount = qMax(0, n);
+    syncFrozen();
+}
+
+void GridTableView::syncFrozen()
+{
+    if (!model())
+        return;
+    m_frozen->setItemDelegate(itemDelegate());
+    m_frozen->setSelectionBehavior(selectionBehavior());
+    m_frozen->setSelectionMode(selectionMode());
+    m_frozen->setEditTriggers(editTriggers());
+    m_frozen->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
+    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_frozen->setPalette(palette());
+    const int cols = model()->columnCount();
+    int shown = 0;
+    for (int v = 0; v < cols; ++v) {
+        const int logical = horizontalHeader()->logicalIndex(v);
+        const bool frozenCol = shown < m_frozenCount && !isColumnHidden(logical);
+        if (frozenCol)
+            ++shown;
+        m_frozen->setColumnHidden(logical, !frozenCol);
+        m_frozen->setColumnWidth(logical, columnWidth(logical));
+    }
+    // Frozen columns appear in the same visual order.
+    for (int v = 0; v < cols; ++v) {
+        const int logical = horizontalHeader()->logicalIndex(v);
+        const int from = m_frozen->horizontalHeader()->visualIndex(logical);
+        if (from != v)
+            m_frozen->horizontalHeader()->moveSection(from, v);
+    }
+    m_frozen->setVisible(m_frozenCount > 0 && shown > 0);
+    placeFrozen();
+}
+
+void GridTableView::placeFrozen()
+{
+    if (!m_frozen->isVisible() || !model())
+        return;
+    int w = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!m_frozen->isColumnHidden(c))
+            w += columnWidth(c);
+    const int left = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    m_frozen->setGeometry(frameWidth() + left, frameWidth(), w + 2,
+                          viewport()->height() + horizontalHeader()->height() + (m_topOn ? m_topH : 0));
+    static_cast<FrozenView *>(m_frozen)->setTopGap(m_topOn ? m_topH : 0);
+    if (m_top && m_topOn)
+        m_top->raise();
+}
+
+void GridTableView::updateGeometries()
+{
+    setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->sizeHint().width() : 0,
+                       horizontalHeader()->isVisible() ? horizontalHeader()->sizeHint().height() + (m_topOn ? m_topH : 0) : (m_topOn ? m_topH : 0),
+                       0, m_bottomOn ? m_bottomH : 0);
+    QTableView::updateGeometries();
+    // The header sits right above the viewport; move it above the filter bar.
+    if (m_topOn && horizontalHeader()->isVisible()) {
+        const QRect vg = viewport()->geometry();
+        const int hh = horizontalHeader()->sizeHint().height();
+        horizontalHeader()->setGeometry(vg.left(), vg.top() - m_topH - hh, vg.width(), hh);
+    }
+    placeBars();
+    placeFrozen();
+}
+
+void GridTableView::placeBars()
+{
+    const QRect vg = viewport()->geometry();
+    const int left = frameWidth();
+    const int width = vg.right() - left + 1;
+    if (m_top && m_topOn)
+        m_top->setGeometry(left, vg.top() - m_topH, width, m_topH);
+    if (m_bottom && m_bottomOn)
+        m_bottom->setGeometry(left, vg.bottom() + 1, width, m_bottomH);
+}
+
+void GridTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    placeBars();
+    placeFrozen();
+}
+
+void GridTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!m_emptyText.isEmpty() && model() && model()->rowCount() == 0) {
+        QPainter p(viewport());
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
+    }
+}
+
+QModelIndex GridTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex current = QTableView::moveCursor(action, modifiers);
+    if (m_frozen->isVisible() && action == MoveLeft && current.column() > 0) {
+        const int fw = m_frozen->width() - (verticalHeader()->isVisible() ? 0 : 0);
+        if (visualRect(current).topLeft().x() < fw) {
+            const int newValue = horizontalScrollBar()->value() + visualRect(current).topLeft().x() - fw;
+            horizontalScrollBar()->setValue(newValue);
+        }
+    }
+    return current;
+}
+

@@ -1,0 +1,41 @@
+#pragma once
+// The table view inside a configured grid: it keeps a filter bar under the
+// titles and a footer above the scroll bar, shows the text a screen sets
+// for an empty grid, and overlays a second view for frozen columns.
+
+#include <QTableView>
+
+class GridTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridTableView(QWidget *parent = nullptr);
+    void setTopBar(QWidget *bar, int height);
+    void setTopBarVisible(bool on);
+    void setBottomBar(QWidget *bar, int height);
+    void setBottomBarVisible(bool on);
+    void setEmptyText(const QString &text);
+    QString emptyText() const { return m_emptyText; }
+    void setFrozenColumns(int n);
+    int frozenColumns() const { return m_frozenCount; }
+    QTableView *frozenView() const { return m_frozen; }
+    // Re-applies model, delegate and column state to the frozen view.
+    void syncFrozen();
+    void setModel(QAbstractItemModel *model) override;
+
+protected:
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    void placeBars();
+    void placeFrozen();
+    QWidget *m_top = nullptr;
+    QWidget *m_bottom = nullptr;
+    int m_topH = 0, m_bottomH = 0;
+    bool m_topOn = false, m_bottomOn = false;
+    QString m_emptyText;
+    QTableView *m_frozen = nullptr;
+    int m_frozenCount = 0;
+};

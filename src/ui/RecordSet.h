@@ -1,0 +1,131 @@
+#pragma once
+// The rows of one SELECT (values bound, never pasted), fetched in packets from
+// a forward-only cursor as the view asks for more. Holds a current row and an
+// edit state (browse / edit / insert), keeps changed, inserted and deleted
+// rows until applyUpdates() writes them to one table by its key columns.
+// A row that fails to write keeps its change and its error for another try.
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class RecordSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class RowStatus { Unchanged, Modified, Inserted };
+    struct ApplyError {
+        int row = -1;          // row index, or -1 for a deleted row
+        QVariantList keys;     // key values of the row
+        QString message;       // the driver's reason
+    };
+
+    explicit RecordSet(QObject *parent = nullptr);
+    ~RecordSet() override;
+
+    // Statement and its bound values; takes effect at the next open().
+    void setQuery(const QString &sql, const QVariantList &binds = {});
+    void setDatabase(const QSqlDatabase &db) { m_db = db; }
+    QString sql() const { return m_sql; }
+    QVariantList binds() const { return m_binds; }
+    // Rows read per packet; 0 or less means 60.
+    void setPacketRec(int rows);
+    int packetRec() const { return m_packet; }
+    // Keeps only rows whose `field` starts with `prefix` (like 'prefix%');
+    // an empty field switches the filter off. Takes effect at the next open().
+    void setPrefixFilter(const QString &field, const QString &prefix);
+
+    // Runs the statement and reads the first packet. Throws DbError.
+    void open();
+    // Same statement again; the current row stays at the same index when it can.
+    void reopen();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    bool canFetchMore() const { return m_cursorOpen; }
+    // Reads the next packet (or `rows` rows); returns how many were added.
+    int fetchMore(int rows = 0);
+    void fetchAll();
+
+    int rowCount() const { return m_rows.size(); }
+    int fieldCount() const { return m_record.count(); }
+    QSqlRecord record() const { return m_record; }
+    QString fieldName(int column) const { return m_record.fieldName(column); }
+    // Case-insensitive; -1 when absent.
+    int fieldIndex(const QString &name) const;
+
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString &field) const { return value(row, fieldIndex(field)); }
+    // Changes one value; a row in browse state is marked modified.
+    bool setValue(int row, int column, const QVariant &v);
+    bool setValue(int row, const QString &field, const QVariant &v) { return setValue(row, fieldIndex(field), v); }
+    RowStatus rowStatus(int row) const { return m_rows.at(row).status; }
+    QString rowError(int row) const { return m_rows.at(row).error; }
+
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    QVariant fieldValue(const QString &field) const;
+    bool setFieldValue(const QString &field, const QVariant &v);
+
+    // Editing the current row: edit() keeps a copy that cancel() restores;
+    // insert() adds an empty row after the last loaded one and makes it current.
+    void edit();
+    void insert();
+    void post();
+    void cancel();
+    // Deletes the current row (kept for applyUpdates unless it was never written).
+    void remove();
+    bool hasPendingUpdates() const;
+    int pendingDeletes() const { return m_deleted.size(); }
+
+    // Writes the pending rows to `table` (a plain name) identified by `keyFields`.
+    // Returns the number of failing rows; their details are in lastErrors().
+    int applyUpdates(const QString &table, const QStringList &keyFields);
+    QList<ApplyError> lastErrors() const { return m_errors; }
+
+signals:
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
+    void rowsAboutToBeRemoved(int first, int last);
+    void rowsRemoved(int first, int last);
+    void aboutToReset();
+    void reset();
+    void rowChanged(int row);
+    void currentChanged(int row);
+    void stateChanged(RecordSet::State state);
+
+private:
+    struct Row {
+        QVariantList values;
+        QVariantList original;   // values as read (for keys and cancel)
+        RowStatus status = RowStatus::Unchanged;
+        QString error;
+    };
+    bool accept(const QVariantList &values) const;
+    int readRows(int limit);
+    void setState(State s);
+    QVariant bindValue(const QString &table, const QSqlRecord &tableRecord, const QString &field, const QVariant &v) const;
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantList m_binds;
+    std::unique_ptr<QSqlQuery> m_query;
+    bool m_cursorOpen = false;
+    QSqlRecord m_record;
+    QVector<Row> m_rows;
+    QVector<Row> m_deleted;
+    Row m_editCopy;
+    int m_packet = 60;
+    int m_current = -1;
+    State m_state = State::Inactive;
+    QString m_filterField;
+    QString m_filterPrefix;
+    int m_filterColumn = -1;
+    QList<ApplyError> m_errors;
+};
