@@ -1,0 +1,23 @@
+#pragma once
+// The report datasets of one quotation or contract, read from the database
+// with the statements the document screens use, so that a screen and
+// `vantorctl report` print the same thing.
+
+#include "Database.h"
+#include "ReportDataset.h"
+
+namespace ReportData {
+// "报价列表", "报价项目", "报价项目构件", "项目参数" of the quotation `code`.
+QList<ReportDataset> quotation(const QSqlDatabase &db, const QString &code);
+// "合同列表", "合同项目", "合同项目构件", "合同收付款列表", "预警明细表" of the contract `code`.
+QList<ReportDataset> contract(const QSqlDatabase &db, const QString &code);
+// The datasets of a document of either kind (by its QuoFlag). Throws DbError
+// with a clear message when there is no such document.
+QList<ReportDataset> document(const QSqlDatabase &db, const QString &code);
+// "企业资料": every DicComp row.
+ReportDataset company(const QSqlDatabase &db);
+// "操作员资料": the operator's DicOperator row (by name, else by code).
+ReportDataset operatorData(const QSqlDatabase &db, const QString &nameOrCode);
+// The two datasets every template gets, for the logged-in operator.
+QList<ReportDataset> common(const QSqlDatabase &db);
+}
