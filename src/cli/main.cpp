@@ -6,6 +6,8 @@
 #include "core/HomeSetup.h"
 #include "core/LinksStore.h"
 #include "core/Migrator.h"
+#include "core/ReportData.h"
+#include "report/PrintMenu.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -33,7 +35,9 @@ int usage()
              "  init    [--home DIR] [--demo]                     创建新的程序目录及数据库\n"
              "  demo    [--home DIR] [--link CODE] --clients N --goods N --quotes N [--lines N]\n"
              "                                                    生成批量示例数据\n"
-             "  migrate [--home DIR] [--link CODE]                备份后升级数据库\n";
+             "  migrate [--home DIR] [--link CODE]                备份后升级数据库\n"
+             "  report  [--home DIR] [--link CODE] --print-id N --item M --code 单据编号 --out 文件.pdf [--operator 操作员]\n"
+             "                                                    用数据库中的报表模板把一张报价单或合同输出为 PDF\n";
     err().flush();
     return 2;
 }
@@ -71,6 +75,11 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("goods"), QStringLiteral("商品数量"), QStringLiteral("N"), QStringLiteral("0")});
     p.addOption({QStringLiteral("quotes"), QStringLiteral("报价单数量"), QStringLiteral("N"), QStringLiteral("0")});
     p.addOption({QStringLiteral("lines"), QStringLiteral("每张报价单的明细行数"), QStringLiteral("N"), QStringLiteral("10")});
+    p.addOption({QStringLiteral("print-id"), QStringLiteral("打印菜单编号"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("item"), QStringLiteral("菜单项序号"), QStringLiteral("M"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("code"), QStringLiteral("单据编号"), QStringLiteral("DOCUMENT")});
+    p.addOption({QStringLiteral("out"), QStringLiteral("输出的 PDF 文件"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("operator"), QStringLiteral("操作员（默认 Admin）"), QStringLiteral("NAME"), QStringLiteral("Admin")});
     if (!p.parse(args)) {
         err() << p.errorText() << "\n";
         return usage();
@@ -118,7 +127,34 @@ int main(int argc, char **argv)
             out() << "数据库版本：" << before << " -> " << after << "\n";
             return 0;
         }
+        if (command == QLatin1String("report")) {
+            bool okId = false, okItem = false;
+            const int printId = p.value(QStringLiteral("print-id")).toInt(&okId);
+            const int item = p.value(QStringLiteral("item")).toInt(&okItem);
+            const QString code = p.value(QStringLiteral("code"));
+            const QString outFile = p.value(QStringLiteral("out"));
+            if (!okId || !okItem || code.isEmpty() || outFile.isEmpty()) {
+                err() << "report 需要 --print-id、--item、--code 和 --out。\n";
+                return usage();
+            }
+            QSqlDatabase db = openLinkDatabase(p.value(QStringLiteral("link")));
+            if (Migrator::currentVersion(db) < Migrator::latestVersion())
+                Migrator::backupAndMigrate(db, AppHome::backupFolder());
+            Db::openShared(LinksStore::targetFor(*LinksStore::link(p.value(QStringLiteral("link"))), AppHome::current()));
+            const QList<ReportDataset> common = {ReportData::company(Db::shared()),
+                                                 ReportData::operatorData(Db::shared(), p.value(QStringLiteral("operator")))};
+            QElapsedTimer t;
+            t.start();
+            const ReportDocument doc = PrepareMenuTemplate(printId, item, ReportData::document(Db::shared(), code), true, common);
+            doc.exportPdf(outFile);
+            out() << "已输出 " << doc.pageCount() << " 页到：" << QDir::toNativeSeparators(outFile) << "（用时 "
+                  << QString::number(t.elapsed() / 1000.0, 'f', 2) << " 秒）\n";
+            return 0;
+        }
     } catch (const DbError &e) {
+        err() << "错误：" << e.message() << "\n";
+        return 1;
+    } catch (const ReportError &e) {
         err() << "错误：" << e.message() << "\n";
         return 1;
     }

@@ -1,2 +1,49 @@
 #pragma once
-// Band report engine (templates of our own, layout, rendering, preview).
+// The band report engine: a template plus named datasets give a prepared
+// document. Expressions in [brackets], band conditions and group conditions
+// are JavaScript; every dataset is an object under its name holding the
+// current row's fields; Page and TotalPages give page numbers; SUM, COUNT, AVG,
+// MIN and MAX total a band's rows; declared user functions are callable in any
+// letter case.
+
+#include "ReportDocument.h"
+#include "ReportTemplate.h"
+#include "core/ReportDataset.h"
+
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class Report {
+public:
+    using UserFunction = std::function<QVariant(const QString &name, const QVariantList &args)>;
+
+    Report();
+    ~Report();
+
+    // Loads template bytes; an empty or damaged template throws ReportError.
+    void loadTemplate(const QByteArray &bytes);
+    void setTemplate(const ReportTemplate &t);
+    const ReportTemplate &reportTemplate() const;
+
+    // Registers a dataset under its name (replacing one of the same name).
+    void addDataset(const ReportDataset &dataset);
+    void clearDatasets();
+    QStringList datasetNames() const;
+
+    // Declares a user function, e.g. "function FloatToCnMoney(AFloat: Double): string".
+    void declareFunction(const QString &declaration, const QString &category, const QString &description);
+    QStringList declaredFunctions() const;
+    void setUserFunction(UserFunction callback);
+
+    // Folder for pictures named by a relative file.
+    void setImagesFolder(const QString &folder);
+
+    // Lays out the pages (clearing an earlier result). Throws ReportError with
+    // the engine's message when an expression or a dataset name fails.
+    ReportDocument prepare();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

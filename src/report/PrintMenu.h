@@ -1,0 +1,26 @@
+#pragma once
+// Print menus: a screen's PrintID names a menu whose items are templates
+// stored in DicPrints.
+
+#include "ReportDocument.h"
+#include "TMPonChick.h"
+
+class QMenu;
+
+// Fills `menu` with one item per DicPrints row of the PrintID, in mniID order.
+// Items are named "mni" + mniID, captioned mniCaption + " &" + mniHotKey; when
+// the menu's HotKey is not 0, items without a hotkey get a free letter.
+void BuildPrintMenu(TMPonChick *param, QMenu *menu);
+// The click action of an item: loads and previews its template. Failures are
+// shown as the engine's message; returns false then.
+bool PrintTemplate(TMPonChick *param, int mniID);
+// Like PrintTemplate, without the four report functions (the template
+// manager's test preview).
+bool TestPrintTemplate(TMPonChick *param, int mniID);
+
+// The stored template bytes of one item; throws ReportError when there is none.
+QByteArray LoadMenuTemplate(int printID, int mniID);
+// Loads an item's template and prepares it with the datasets plus "企业资料"
+// and "操作员资料" of the shared connection. Throws ReportError / DbError.
+ReportDocument PrepareMenuTemplate(int printID, int mniID, const QList<ReportDataset> &datasets, bool withFunctions,
+                                   const QList<ReportDataset> &common);
