@@ -85,14 +85,14 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1]), QString::fromUtf8(t[2])});
     int ci = 0;
     for (const Client &c : kClients) {
-        const QString type = QString::fromUtf8(c.type) == QLatin1String("01") && QString::fromUtf8(c.flag) == QLatin1String("客户")
+        const QString type = QString::fromUtf8(c.type) == QLatin1String("01") && QString::fromUtf8(c.flag) == QStringLiteral("客户")
             ? QStringLiteral("01%1").arg(ci % 3 + 1, 2, 10, QLatin1Char('0')) : QString::fromUtf8(c.type);
         Db::exec(db, QStringLiteral(
             "insert into TClient (ClientFlag, ClientCode, ClientName, ClientType, ClientGrade, ClientAbbr, ClientLegal, ClientContact,"
             " ClientContactMP, ClientTel, ClientFax, ClientEmail, ClientAddress, ClientZip, ClientBank, ClientZh, ClientTax,"
             " ClientAdminDept, ClientSalesman, ClientCurrency, ClientMemo) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             {QString::fromUtf8(c.flag), QString::fromUtf8(c.code), QString::fromUtf8(c.name), type,
-             QString::fromUtf8(c.flag) == QLatin1String("客户") ? QStringLiteral("A级") : QStringLiteral("优选供应商"),
+             QString::fromUtf8(c.flag) == QStringLiteral("客户") ? QStringLiteral("A级") : QStringLiteral("优选供应商"),
              QString::fromUtf8(c.abbr), QString::fromUtf8(c.legal), QString::fromUtf8(c.contact), QString::fromUtf8(c.mp),
              QString::fromUtf8(c.tel), QString::fromUtf8(c.fax), QString(), QString::fromUtf8(c.address), QString::fromUtf8(c.zip),
              QString::fromUtf8(c.bank), QString::fromUtf8(c.zh), QString::fromUtf8(c.tax), QStringLiteral("销售部"), QStringLiteral("Admin"),
@@ -195,7 +195,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                        QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("Admin"), QString::fromUtf8(d.estate),
                        d.audited ? QStringLiteral("Admin") : QString(), d.audited ? QVariant(date) : QVariant(QMetaType(QMetaType::QString)),
                        QStringLiteral("含低压开关柜及配套电缆"), terms1, terms2});
-        if (QString::fromUtf8(d.flag) == QLatin1String("合同")) {
+        if (QString::fromUtf8(d.flag) == QStringLiteral("合同")) {
             Db::exec(db, QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode, PprDate, PprMaker, PprAuditor, PprAuditDate, PprType, PprPayMode,"
                                         " PprCoin, PprCoinSign, PprSCode, PprPJMoney, PprSJMoney, PprBankName, PprBankAccount, PprBankNo, PprMemo)"
                                         " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
