@@ -357,7 +357,9 @@ QString Report::Private::formatValue(const QJSValue &v, const QString &format)
             if (s.endsWith(QLatin1Char('.')))
                 s.chop(1);
         }
-        if (s == QLatin1String("-0")) s = QStringLiteral("0");
+        if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QLatin1Char(',')).remove(QLatin1Char('.')).count(QLatin1Char('0')) == s.size() - 1
+            - s.count(QLatin1Char(',')) - s.count(QLatin1Char('.')))
+            s.remove(0, 1);   // no "-0.00"
         return prefix + s + suffix;
     }
     if (format.startsWith(QLatin1String("date:"))) {

@@ -367,6 +367,22 @@ def main():
     for pid, name in MENUS:
         out.append("insert into DicPrint (PrintID,PrintName,PmShow,HotKey,PrintMemo) values (%d,'%s',1,1,'');" % (pid, name))
     out.append('')
+    # Grid layouts of the template manager, unless a firm's database already has them.
+    for gid, text, grid, table in [(2, '打印菜单', 'dbgrdhPrint', 'DicPrint'), (3, '打印菜单项目', 'dbgrdhPrints', 'DicPrints')]:
+        out.append("insert into DicGrid (GridID,ShowText,FormName,GridName,TableName,ShowFlag,FlatFlag,Editing,RowSelect,"
+                   "EhShowRecNo,EhRowHighlight,PacketRec) select %d,'%s','TfrmFr3Mng','%s','%s',1,1,0,1,0,1,60 "
+                   "where not exists (select 1 from DicGrid where GridID=%d);" % (gid, text, grid, table, gid))
+    cols = {2: [('PrintID', '编号', 50, 1), ('PrintName', '菜单名称', 130, 1), ('PmShow', '显示', 40, 0), ('HotKey', '自动快捷键', 70, 0),
+                ('PrintMemo', '说明', 160, 1)],
+            3: [('mniID', '序号', 45, 1), ('mniCaption', '菜单名称', 130, 1), ('mniHotKey', '快捷键', 55, 1),
+                ('mniFr3Name', '报表文件', 160, 1), ('mniFr3Memo', '说明', 260, 1), ('PrintsID', '记录号', 50, 0),
+                ('PrintID', '打印编号', 60, 0)]}
+    for gid, cs in cols.items():
+        for i, (field, cap, width, show) in enumerate(cs):
+            out.append("insert into DicGrids (GridID,ShowID,FieldName,Caption,Width,Show,SumField,DotSize,TitleButton,ButtonStyle,ReadOnly) "
+                       "select %d,%d,'%s','%s',%d,%d,0,0,1,0,1 where not exists (select 1 from DicGrids where GridID=%d and FieldName='%s');"
+                       % (gid, i + 1, field, cap, width, show, gid, field))
+    out.append('')
     for pid, mni, caption, key, fname, tmpl, memo in ITEMS:
         data = json.dumps(tmpl, ensure_ascii=False, indent=1).encode('utf-8')
         with open(os.path.join(HERE, fname), 'wb') as f:

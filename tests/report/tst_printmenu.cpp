@@ -1,0 +1,240 @@
+// Print menus, printing from a menu item, the delivered menus and templates,
+// and the document datasets, on both database engines.
+
+#include "support/TestDb.h"
+#include "admin/AdminScreens.h"
+#include "core/CnCapitals.h"
+#include "core/DemoData.h"
+#include "core/ReportData.h"
+#include "report/PrintMenu.h"
+#include "report/ReportServices.h"
+#include "ui/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+QByteArray yearTemplate()
+{
+    return QStringLiteral(R"({"format":"vantor-report","version":1,"name":"年份","bands":[
+        {"type":"reportTitle","height":10,"objects":[{"type":"text","left":0,"top":0,"width":80,"height":8,
+         "text":"[报价列表.QuoACode] [datetocnyear(报价列表.QuoDate)]年"}]}]})").toUtf8();
+}
+
+void addItem(int printId, int mniId, const QString &caption, const QString &key, const QByteArray &bytes = yearTemplate())
+{
+    Db::exec(QStringLiteral("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) values (?,?,?,?,?,?,?)"),
+             {printId, mniId, caption, key, QStringLiteral("t.vrp"), bytes, QString()});
+}
+
+ReportDataset quoteHeader()
+{
+    ReportDataset ds(QStringLiteral("报价列表"), {QStringLiteral("QuoACode"), QStringLiteral("QuoDate")});
+    ds.appendRow({QStringLiteral("BJ-20240305-0001"), QDate(2024, 3, 5)});
+    return ds;
+}
+
+} // namespace
+
+class TestPrintMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void deliveredMenus();
+    void emptyPrintIdGivesEmptyMenu();
+    void captionsAndAccelerators();
+    void printFromMenuUsesCapitalFunctions();
+    void testPreviewFailsWithoutFunctions();
+    void damagedTemplateShowsMessageAndChangesNothing();
+    void documentDatasets();
+    void deliveredTemplatesRenderDemoDocuments_data();
+    void deliveredTemplatesRenderDemoDocuments();
+
+private:
+    QList<ReportDocument> m_previews;
+};
+
+void TestPrintMenu::initTestCase()
+{
+    VANTOR_DB_INIT();
+    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"));
+    RegisterAdminScreens();
+    ReportServices::setPreviewRunner([this](const ReportDocument &doc, QWidget *) { m_previews.append(doc); });
+    DemoData::addSampleFirm(Db::shared(), QDate(2024, 6, 18));
+}
+
+void TestPrintMenu::cleanupTestCase()
+{
+    ReportServices::setPreviewRunner({});
+    TestDb::tearDown();
+}
+
+void TestPrintMenu::init()
+{
+    m_previews.clear();
+    // PrintIDs 7 and 9 carry no delivered items; each test fills them itself.
+    Db::exec(QStringLiteral("delete from DicPrints where PrintID in (7, 9)"));
+    Db::exec(QStringLiteral("update DicPrint set HotKey=1 where PrintID in (7, 9)"));
+}
+
+void TestPrintMenu::deliveredMenus()
+{
+    const QList<int> ids = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24};
+    for (int id : ids)
+        QVERIFY2(Db::scalar(QStringLiteral("select count(*) from DicPrint where PrintID=?"), {id}).toInt() == 1, qPrintable(QString::number(id)));
+    for (int id : {5, 6, 17, 18, 21}) {
+        const QByteArray bytes = LoadMenuTemplate(id, 1);
+        QVERIFY(!ReportTemplate::fromJson(bytes).bands.isEmpty());
+    }
+}
+
+void TestPrintMenu::emptyPrintIdGivesEmptyMenu()
+{
+    TMPonChick param(7);
+    QMenu menu;
+    menu.addAction(QStringLiteral("旧项目"));
+    BuildPrintMenu(&param, &menu);
+    QVERIFY(menu.actions().isEmpty());
+}
+
+void TestPrintMenu::captionsAndAccelerators()
+{
+    addItem(7, 2, QStringLiteral("报价清单"), QString());
+    addItem(7, 1, QStringLiteral("报价单"), QStringLiteral("A"));
+    addItem(7, 3, QStringLiteral("报价明细"), QString());
+    TMPonChick param(7);
+    QMenu menu;
+    BuildPrintMenu(&param, &menu);
+    QStringList texts, names;
+    for (QAction *a : menu.actions()) {
+        texts << a->text();
+        names << a->objectName();
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("mni1"), QStringLiteral("mni2"), QStringLiteral("mni3")}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("报价单 &A"), QStringLiteral("报价清单 &B"), QStringLiteral("报价明细 &C")}));
+
+    // HotKey 0: only the items' own accelerators.
+    Db::exec(QStringLiteral("update DicPrint set HotKey=0 where PrintID=7"));
+    BuildPrintMenu(&param, &menu);
+    texts.clear();
+    for (QAction *a : menu.actions())
+        texts << a->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("报价单 &A"), QStringLiteral("报价清单"), QStringLiteral("报价明细")}));
+}
+
+void TestPrintMenu::printFromMenuUsesCapitalFunctions()
+{
+    addItem(7, 1, QStringLiteral("报价单"), QStringLiteral("A"));
+    TMPonChick param(7);
+    param.setDatasetProvider([] { return QList<ReportDataset>{quoteHeader()}; });
+    QMenu menu;
+    BuildPrintMenu(&param, &menu);
+    Messages::Recorder rec;
+    menu.actions().first()->trigger();
+    QVERIFY2(rec.records.isEmpty(), qPrintable(rec.last()));
+    QCOMPARE(m_previews.size(), 1);
+    QCOMPARE(m_previews.first().pageTexts(0), QStringList{QStringLiteral("BJ-20240305-0001 贰零贰肆年")});
+}
+
+void TestPrintMenu::testPreviewFailsWithoutFunctions()
+{
+    addItem(7, 1, QStringLiteral("报价单"), QStringLiteral("A"));
+    TMPonChick param(7);
+    param.setDatasetProvider([] { return QList<ReportDataset>{quoteHeader()}; });
+    Messages::Recorder rec;
+    QVERIFY(!TestPrintTemplate(&param, 1));
+    QVERIFY(m_previews.isEmpty());
+    QCOMPARE(rec.records.size(), 1);
+    QCOMPARE(rec.records.first().kind, Messages::Kind::Error);
+    QVERIFY2(rec.last().contains(QStringLiteral("datetocnyear")), qPrintable(rec.last()));
+}
+
+void TestPrintMenu::damagedTemplateShowsMessageAndChangesNothing()
+{
+    const QByteArray damaged("{\"format\":\"vantor-report\",\"version\":1,\"bands\":[{\"type\":");
+    addItem(9, 1, QStringLiteral("票据"), QStringLiteral("A"), damaged);
+    addItem(9, 2, QStringLiteral("空模板"), QStringLiteral("B"), QByteArray());
+    const int before = Db::scalar(QStringLiteral("select count(*) from DicPrints")).toInt();
+    TMPonChick param(9);
+    Messages::Recorder rec;
+    QVERIFY(!PrintTemplate(&param, 1));
+    QVERIFY(!PrintTemplate(&param, 2));
+    QVERIFY(!PrintTemplate(&param, 3));
+    QCOMPARE(rec.texts().size(), 3);
+    QVERIFY2(rec.texts().at(0).startsWith(QStringLiteral("报表模板已损坏")), qPrintable(rec.texts().at(0)));
+    QVERIFY2(rec.texts().at(1).startsWith(QStringLiteral("报表模板为空")), qPrintable(rec.texts().at(1)));
+    QVERIFY2(rec.texts().at(2).contains(QStringLiteral("没有第 3 项")), qPrintable(rec.texts().at(2)));
+    QVERIFY(m_previews.isEmpty());
+    QCOMPARE(Db::scalar(QStringLiteral("select count(*) from DicPrints")).toInt(), before);
+    QCOMPARE(LoadMenuTemplate(9, 1), damaged);
+}
+
+void TestPrintMenu::documentDatasets()
+{
+    const QString quote = Db::scalar(QStringLiteral("select QuoACode from TQuo where QuoFlag=? order by QuoACode"), {QStringLiteral("报价单")}).toString();
+    const QList<ReportDataset> q = ReportData::document(Db::shared(), quote);
+    QCOMPARE(q.size(), 4);
+    QCOMPARE(q.at(0).name(), QStringLiteral("报价列表"));
+    QCOMPARE(q.at(0).rowCount(), 1);
+    QVERIFY(!q.at(0).value(0, QStringLiteral("ClientName")).toString().isEmpty());   // joined with TClient
+    QCOMPARE(q.at(0).value(0, QStringLiteral("QuoDate")).toString().size(), 10);     // same text on both engines
+    QCOMPARE(q.at(1).name(), QStringLiteral("报价项目"));
+    QCOMPARE(q.at(1).rowCount(), 4);
+    QVERIFY(!q.at(1).value(0, QStringLiteral("TypeName")).toString().isEmpty());     // goods type name
+    QCOMPARE(q.at(2).name(), QStringLiteral("报价项目构件"));
+    QCOMPARE(q.at(2).rowCount(), 9);
+    QCOMPARE(q.at(3).name(), QStringLiteral("项目参数"));
+
+    const QString pact = Db::scalar(QStringLiteral("select QuoACode from TQuo where QuoFlag=? order by QuoACode"), {QStringLiteral("合同")}).toString();
+    const QList<ReportDataset> c = ReportData::document(Db::shared(), pact);
+    QStringList names;
+    for (const ReportDataset &ds : c)
+        names << ds.name();
+    QCOMPARE(names, (QStringList{QStringLiteral("合同列表"), QStringLiteral("合同项目"), QStringLiteral("合同项目构件"),
+                                 QStringLiteral("合同收付款列表"), QStringLiteral("预警明细表")}));
+    QCOMPARE(c.at(3).rowCount(), 1);
+    QCOMPARE(c.at(4).rowCount(), 1);
+
+    const QList<ReportDataset> common = ReportData::common(Db::shared());
+    QCOMPARE(common.at(0).name(), QStringLiteral("企业资料"));
+    QCOMPARE(common.at(1).name(), QStringLiteral("操作员资料"));
+    QCOMPARE(common.at(1).value(0, QStringLiteral("OperatorCode")).toString(), QStringLiteral("0001"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ReportData::document(Db::shared(), QStringLiteral("无此单据")));
+}
+
+void TestPrintMenu::deliveredTemplatesRenderDemoDocuments_data()
+{
+    QTest::addColumn<int>("printId");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("quotation") << 5 << "报价单";
+    QTest::newRow("quotation items") << 6 << "报价单";
+    QTest::newRow("contract") << 17 << "合同";
+    QTest::newRow("contract items") << 18 << "合同";
+    QTest::newRow("payments") << 21 << "合同";
+}
+
+void TestPrintMenu::deliveredTemplatesRenderDemoDocuments()
+{
+    QFETCH(int, printId);
+    QFETCH(QString, flag);
+    const QVariantMap head = Db::firstRow(QStringLiteral(
+        "select * from TQuo left join TClient on TClient.ClientCode=TQuo.BillClientCode where QuoFlag=? order by QuoACode"), {flag});
+    const QString code = Db::value(head, QStringLiteral("QuoACode")).toString();
+    const double sum = Db::scalar(QStringLiteral("select sum(QuosMoney) from TQuos where QuosACode=? and ItemID=0"), {code}).toDouble();
+    const ReportDocument doc = PrepareMenuTemplate(printId, 1, ReportData::document(Db::shared(), code), true, ReportData::common(Db::shared()));
+    QVERIFY(doc.pageCount() >= 1);
+    const QString text = doc.allText();
+    QVERIFY2(text.contains(code), qPrintable(code));
+    QVERIFY(text.contains(Db::value(head, QStringLiteral("ClientName")).toString()));
+    if (printId == 5 || printId == 17)
+        QVERIFY2(text.contains(FloatToCnMoney(sum)), qPrintable(FloatToCnMoney(sum)));
+    QVERIFY2(text.contains(QStringLiteral("第 %1 页 / 共 %1 页").arg(doc.pageCount())), qPrintable(text.right(200)));
+}
+
+QTEST_MAIN(TestPrintMenu)
+#include "tst_printmenu.moc"
