@@ -105,7 +105,7 @@ ConfiguredGrid::ConfiguredGrid(QWidget *parent) : QWidget(parent)
 void ConfiguredGrid::setRecordSet(RecordSet *rs)
 {
     m_model->setRecordSet(rs);
-    if (rs)
+    if (rs && m_packetSet)
         rs->setPacketRec(m_packet);
     rebuildColumns();
 }
@@ -273,6 +273,12 @@ QString ConfiguredGrid::footerText(int column) const
     return m_footerOn ? m_footer->text(column) : QString();
 }
 
+void ConfiguredGrid::setFooterCountColumn(int column)
+{
+    m_countColumn = column;
+    refreshFooter();
+}
+
 void ConfiguredGrid::refreshFooter()
 {
     if (!m_footerOn)
@@ -301,6 +307,8 @@ void ConfiguredGrid::refreshFooter()
         const int dot = m_columns.at(summed.at(i)).dotSize;
         texts.insert(summed.at(i), RecordSetModel::formatValue(QVariant(sums.at(i)), dot));
     }
+    if (m_countColumn >= 0 && m_countColumn < cols)
+        texts.insert(m_countColumn, QStringLiteral("%1 条").arg(rows));
     int label = -1;
     if (m_footerLabel >= 0 && m_footerLabel < cols && !m_footerText.isEmpty()) {
         texts.insert(m_footerLabel, m_footerText);
@@ -386,6 +394,7 @@ QString ConfiguredGrid::emptyText() const
 void ConfiguredGrid::setPacketRec(int rows)
 {
     m_packet = rows > 0 ? rows : 60;
+    m_packetSet = true;
     if (RecordSet *rs = recordSet())
         rs->setPacketRec(m_packet);
 }

@@ -53,6 +53,8 @@ public:
     void setFooter(bool on, int labelColumn = -1, const QString &label = QString(), const QColor &colour = QColor());
     bool footerVisible() const { return m_footerOn; }
     QString footerText(int column) const;
+    // A footer cell that shows the number of rows shown (-1: none).
+    void setFooterCountColumn(int column);
     void refreshFooter();
 
     // Title filters (value lists of each column over the loaded rows).
@@ -109,8 +111,10 @@ private:
     bool m_footerOn = false;
     int m_footerLabel = -1;
     QString m_footerText;
+    int m_countColumn = -1;
     bool m_filtersOn = false;
     bool m_titleSortAll = false;
     int m_packet = 60;
+    bool m_packetSet = false;
     PickerHook m_picker;
 };

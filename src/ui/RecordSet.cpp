@@ -319,8 +319,16 @@ int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
     QStringList keys;
     for (const QString &k : keyFields)
         keys << Db::ident(k);
-    const QSqlRecord tableRecord = m_db.record(t);
     const int kind = Db::kind(m_db);
+    // The table's columns and types from an empty select: the same on both
+    // engines, whatever case the catalogue keeps the names in.
+    QSqlRecord tableRecord;
+    {
+        QSqlQuery probe(m_db);
+        if (!probe.exec(QStringLiteral("select * from %1 where 1=0").arg(t)))
+            throw DbError(probe.lastError().text());
+        tableRecord = probe.record();
+    }
 
     // Only result columns that exist in the table are written.
     QList<int> writable;

@@ -49,8 +49,11 @@ void RecordSetModel::setDrawMemoText(bool on)
 void RecordSetModel::rebuildFieldMap()
 {
     m_fieldMap.clear();
-    if (!m_rs)
+    if (!m_rs) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_fieldMap << -1;
         return;
+    }
     if (m_columns.isEmpty()) {
         for (int i = 0; i < m_rs->fieldCount(); ++i)
             m_fieldMap << i;

@@ -1,0 +1,161 @@
+#include "FieldBinder.h"
+#include "NullableDateEdit.h"
+#include "RecordSet.h"
+#include "core/Database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+FieldBinder::FieldBinder(RecordSet *rs, QObject *parent) : QObject(parent), m_rs(rs)
+{
+    connect(rs, &RecordSet::currentChanged, this, &FieldBinder::refresh);
+    connect(rs, &RecordSet::reset, this, &FieldBinder::refresh);
+    connect(rs, &RecordSet::rowChanged, this, [this](int row) {
+        if (!m_updating && row == m_rs->currentRow())
+            refresh();
+    });
+}
+
+void FieldBinder::bind(QWidget *widget, const QString &field, int decimals)
+{
+    Binding b{widget, field, decimals, false};
+    m_bindings << b;
+    connectWidget(b);
+    show(b);
+}
+
+void FieldBinder::bindKey(QWidget *combo, const QString &field)
+{
+    Binding b{combo, field, -1, true};
+    m_bindings << b;
+    connectWidget(b);
+    show(b);
+}
+
+void FieldBinder::connectWidget(const Binding &b)
+{
+    QWidget *w = b.widget;
+    auto changed = [this, b] {
+        if (!m_updating)
+            write(b);
+    };
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        connect(e, &QLineEdit::textEdited, this, changed);
+    else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        connect(c, &QComboBox::currentIndexChanged, this, changed);
+        if (c->isEditable())
+            connect(c, &QComboBox::editTextChanged, this, changed);
+    } else if (auto *n = qobject_cast<NullableDateEdit *>(w))
+        connect(n, &QDateEdit::dateChanged, this, changed);
+    else if (auto *d = qobject_cast<QDateEdit *>(w))
+        connect(d, &QDateEdit::dateChanged, this, changed);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+        connect(m, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto *t = qobject_cast<QTextEdit *>(w))
+        connect(t, &QTextEdit::textChanged, this, changed);
+    else if (auto *x = qobject_cast<QCheckBox *>(w))
+        connect(x, &QCheckBox::toggled, this, changed);
+    else if (auto *s = qobject_cast<QDoubleSpinBox *>(w))
+        connect(s, &QDoubleSpinBox::valueChanged, this, changed);
+    else if (auto *i = qobject_cast<QSpinBox *>(w))
+        connect(i, &QSpinBox::valueChanged, this, changed);
+}
+
+void FieldBinder::refresh()
+{
+    for (const Binding &b : std::as_const(m_bindings))
+        show(b);
+}
+
+void FieldBinder::store()
+{
+    for (const Binding &b : std::as_const(m_bindings))
+        write(b);
+}
+
+void FieldBinder::show(const Binding &b)
+{
+    QWidget *w = b.widget;
+    if (!w)
+        return;
+    m_updating = true;
+    const QVariant v = m_rs->fieldValue(b.field);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (b.decimals >= 0 && !v.isNull() && v.isValid())
+            e->setText(QString::number(v.toDouble(), 'f', b.decimals));
+        else
+            e->setText(v.toString());
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        if (b.key) {
+            c->setCurrentIndex(c->findData(v));
+        } else if (c->isEditable()) {
+            c->setCurrentText(v.toString());
+        } else {
+            int i = c->findText(v.toString());
+            if (i < 0 && !v.toString().isEmpty()) {
+                c->addItem(v.toString());
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex(i);
+        }
+    } else if (auto *n = qobject_cast<NullableDateEdit *>(w)) {
+        n->setNullableDate(Db::toDate(v));
+    } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
+        const QDate dt = Db::toDate(v);
+        d->setDate(dt.isValid() ? dt : QDate::currentDate());
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+        m->setPlainText(v.toString());
+    } else if (auto *t = qobject_cast<QTextEdit *>(w)) {
+        t->setPlainText(v.toString());
+    } else if (auto *x = qobject_cast<QCheckBox *>(w)) {
+        const QString s = v.toString().toLower();
+        x->setChecked(v.typeId() == QMetaType::Bool ? v.toBool() : (s == QLatin1String("1") || s == QLatin1String("true")));
+    } else if (auto *s = qobject_cast<QDoubleSpinBox *>(w)) {
+        s->setValue(v.toDouble());
+    } else if (auto *i = qobject_cast<QSpinBox *>(w)) {
+        i->setValue(v.toInt());
+    }
+    m_updating = false;
+}
+
+void FieldBinder::write(const Binding &b)
+{
+    QWidget *w = b.widget;
+    if (!w || m_rs->currentRow() < 0)
+        return;
+    QVariant v;
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (b.decimals >= 0) {
+            bool ok = false;
+            const double d = e->text().toDouble(&ok);
+            v = ok ? QVariant(d) : QVariant();
+        } else {
+            v = e->text();
+        }
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        v = b.key ? c->currentData() : QVariant(c->currentText());
+    } else if (auto *n = qobject_cast<NullableDateEdit *>(w)) {
+        v = n->nullableDate().isValid() ? QVariant(n->nullableDate()) : QVariant();
+    } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
+        v = d->date();
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+        v = m->toPlainText();
+    } else if (auto *t = qobject_cast<QTextEdit *>(w)) {
+        v = t->toPlainText();
+    } else if (auto *x = qobject_cast<QCheckBox *>(w)) {
+        v = x->isChecked();
+    } else if (auto *s = qobject_cast<QDoubleSpinBox *>(w)) {
+        v = s->value();
+    } else if (auto *i = qobject_cast<QSpinBox *>(w)) {
+        v = i->value();
+    }
+    m_updating = true;
+    m_rs->setFieldValue(b.field, v);
+    m_updating = false;
+}

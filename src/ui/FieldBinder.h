@@ -1,0 +1,44 @@
+#pragma once
+// Ties edit widgets to fields of a RecordSet's current row by name: the
+// widgets show the row when it changes, and an edit by the user writes the
+// field (putting the record set into edit state). Supported: line edit,
+// combo box (its text, or its key item with bindKey), date edit (empty when
+// a NullableDateEdit), memo (QPlainTextEdit / QTextEdit), check box and a
+// number edit (QDoubleSpinBox / QSpinBox) or a line edit with decimals.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+class RecordSet;
+
+class FieldBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldBinder(RecordSet *rs, QObject *parent = nullptr);
+    // `decimals` >= 0 formats a number shown in a line edit ("0.00").
+    void bind(QWidget *widget, const QString &field, int decimals = -1);
+    // Binds a combo box to the key stored in its items' data.
+    void bindKey(QWidget *combo, const QString &field);
+    // Shows the current row in every bound widget.
+    void refresh();
+    // Writes every bound widget's value into the current row.
+    void store();
+    bool isUpdating() const { return m_updating; }
+
+private:
+    struct Binding {
+        QPointer<QWidget> widget;
+        QString field;
+        int decimals = -1;
+        bool key = false;
+    };
+    void show(const Binding &b);
+    void write(const Binding &b);
+    void connectWidget(const Binding &b);
+    RecordSet *m_rs;
+    QList<Binding> m_bindings;
+    bool m_updating = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Printing a grid as a table: the title line, the column titles repeated on
+// every page, the rows as shown and the footer sums, with page numbers.
+
+#include <QString>
+
+class ConfiguredGrid;
+class QPagedPaintDevice;
+class QPainter;
+
+// Opens the print preview (print, page setup, export to PDF).
+void PrintGrid(ConfiguredGrid *grid, const QString &title);
+// Paints every page on `device` (a printer or a PDF writer); returns the page count.
+int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice *device);
+// Writes the same pages to a PDF file.
+bool ExportGridPdf(ConfiguredGrid *grid, const QString &title, const QString &fileName);

@@ -1,0 +1,310 @@
+// The configured grid built from DicGrid/DicGrids: columns in ShowID order,
+// hidden columns, footer label and sums, display formats, colours, options,
+// sorting and title filters, and the small helpers around definitions.
+#include "support/TestDb.h"
+#include "core/Lookups.h"
+#include "ui/ConfiguredGrid.h"
+#include "ui/GridProxyModel.h"
+#include "ui/GridStyle.h"
+#include "ui/GridTableView.h"
+#include "ui/RecordSet.h"
+#include "ui/RecordSetModel.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+const int G = 950;
+
+void defineGrid(int sumList, const QString &footText)
+{
+    Db::exec(QStringLiteral("delete from DicGrid where GridID = ?"), {G});
+    Db::exec(QStringLiteral("delete from DicGrids where GridID = ?"), {G});
+    Db::exec(QStringLiteral("insert into DicGrid (GridID, ShowText, TableName, ShowFlag, FlatFlag, Editing, RowSelect, MultiTitle, AutoFitColWidths,"
+                            " EhAutoSortMarking, EhMultiSortMarking, EhShowRecNo, EhRowHighlight, EhDialogFind, EhSumList, EhFootText, EhSumListCol,"
+                            " EhColumnMove, FrozenCols, STFilter, EhFixed3D, OneStyle, PacketRec, Formula)"
+                            " values (?, ?, ?, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, ?, ?, ?, 1, 1, 1, 0, 0, 25, ?)"),
+             {G, QStringLiteral("测试网格"), QStringLiteral("TLine"), sumList, footText, QStringLiteral("#FFEE00"), QStringLiteral("QuosMoney=1")});
+    // ShowID deliberately out of insertion order; column D hidden.
+    struct C { int show; const char *field; const char *cap; int width; int visible; int sum; int dot; int titleBtn; int ro; int trueField; const char *colour; };
+    const C cols[] = {
+        {3, "Qty", "数量", 60, 1, 1, 0, 0, 0, 1, ""},
+        {1, "Code", "编号", 70, 1, 0, 0, 1, 0, 1, "#FF0000"},
+        {2, "Name", "名称", 120, 1, 0, 0, 0, 1, 1, "00FF00"},
+        {6, "Hidden", "隐藏", 50, 0, 0, 0, 0, 0, 1, ""},
+        {4, "Price", "单价", 70, 1, 0, 2, 0, 0, 0, ""},
+        {5, "Amount", "金额", 80, 1, 1, 2, 0, 0, 1, ""},
+    };
+    for (const C &c : cols)
+        Db::exec(QStringLiteral("insert into DicGrids (GridID, ShowID, FieldName, Caption, Width, Show, SumField, DotSize, TitleButton, ButtonStyle,"
+                                " ReadOnly, TrueField, Color, GridUser) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                 {G, c.show, QString::fromUtf8(c.field), QString::fromUtf8(c.cap), c.width, c.visible, c.sum, c.dot, c.titleBtn, c.ro, c.trueField,
+                  QString::fromUtf8(c.colour), QStringLiteral("系统默认")});
+}
+
+const char *rowsSql = "select 'A' as Code, '甲' as Name, 2 as Qty, 1.5 as Price, 3.0 as Amount, 'h' as Hidden"
+                      " union all select 'B', '乙', 3, 2.25, 6.75, 'h'"
+                      " union all select 'C', '丙', 5, 1.0, 5.0, 'x'";
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { VANTOR_DB_INIT(); }
+    void cleanupTestCase() { TestDb::tearDown(); }
+
+    void columnsInShowIdOrder()
+    {
+        defineGrid(2, QStringLiteral("合计"));
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        QStringList fields;
+        for (const GridColumn &c : grid.columns())
+            fields << c.field;
+        QCOMPARE(fields, (QStringList{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Amount")}));
+        // title button adds 10 pixels; TrueField 0 and ReadOnly 1 make columns read-only
+        QCOMPARE(grid.columnAt(0)->width, 80);
+        QVERIFY(grid.columnAt(0)->titleButton);
+        QVERIFY(grid.columnAt(1)->readOnly);
+        QVERIFY(grid.columnAt(3)->readOnly);
+        QVERIFY(!grid.columnAt(2)->readOnly);
+        QCOMPARE(def.PacketRec, 25);
+        QCOMPARE(grid.packetRec(), 25);
+        QVERIFY(def.loaded);
+
+        TDicGrid editor;
+        editor.showHiddenColumns = true;
+        ConfiguredGrid grid2;
+        ApplyGridStyle(editor, &grid2, G);
+        QCOMPARE(grid2.columns().size(), 6);
+        QCOMPARE(grid2.columns().last().field, QStringLiteral("Hidden"));
+        QVERIFY(!grid2.isColumnVisible(5));
+        QCOMPARE(grid2.visibleColumns().size(), 5);
+    }
+
+    void footerLabelAndSums()
+    {
+        defineGrid(2, QStringLiteral("合计"));
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        RecordSet rs;
+        rs.setQuery(QString::fromUtf8(rowsSql));
+        grid.setRecordSet(&rs);
+        rs.open();
+        QVERIFY(grid.footerVisible());
+        QCOMPARE(grid.footerText(2), QStringLiteral("合计"));     // the third column shows the label, though summed
+        QCOMPARE(grid.footerText(4), QStringLiteral("14.75"));    // summed with DotSize 2
+        QCOMPARE(grid.footerText(0), QString());
+        QCOMPARE(grid.footerText(3), QString());
+        // A title filter narrows the sums to the rows shown.
+        grid.setColumnFilter(1, QStringLiteral("乙"));
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.footerText(4), QStringLiteral("6.75"));
+        grid.setColumnFilter(1, QString());
+        QCOMPARE(grid.rowCount(), 3);
+    }
+
+    void footerVariants_data()
+    {
+        QTest::addColumn<int>("sumList");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<int>("labelAt");
+        QTest::newRow("none") << -1 << QStringLiteral("合计") << false << -1;
+        QTest::newRow("negative") << -5 << QStringLiteral("合计") << false << -1;
+        QTest::newRow("first") << 0 << QStringLiteral("合计") << true << 0;
+        QTest::newRow("past the end") << 5 << QStringLiteral("合计") << true << -1;
+        QTest::newRow("no text") << 1 << QString() << true << -1;
+    }
+    void footerVariants()
+    {
+        QFETCH(int, sumList);
+        QFETCH(QString, text);
+        QFETCH(bool, footer);
+        QFETCH(int, labelAt);
+        defineGrid(sumList, text);
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        RecordSet rs;
+        rs.setQuery(QString::fromUtf8(rowsSql));
+        grid.setRecordSet(&rs);
+        rs.open();
+        QCOMPARE(grid.footerVisible(), footer);
+        for (int c = 0; c < 5; ++c)
+            if (c != 2 && c != 4)
+                QCOMPARE(grid.footerText(c), c == labelAt ? text : QString());
+        if (footer && labelAt != 2)
+            QCOMPARE(grid.footerText(2), QStringLiteral("10"));
+    }
+
+    void displayFormats_data()
+    {
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0") << 0 << QString() << QStringLiteral("2.25");
+        QTest::newRow("2") << 2 << QStringLiteral("0.00") << QStringLiteral("2.25");
+        QTest::newRow("3") << 3 << QStringLiteral("0.000") << QStringLiteral("2.250");
+        QTest::newRow("-1") << -1 << QString() << QStringLiteral("2.25");
+    }
+    void displayFormats()
+    {
+        QFETCH(int, dot);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QCOMPARE(DecimalFormat(dot), format);
+        QCOMPARE(RecordSetModel::formatValue(QVariant(2.25), dot), shown);
+        QCOMPARE(RecordSetModel::formatValue(QVariant(7), 0), QStringLiteral("7"));
+        QCOMPARE(RecordSetModel::formatValue(QVariant(7), 2), QStringLiteral("7.00"));
+    }
+
+    void coloursWithAndWithoutHash()
+    {
+        defineGrid(-1, QString());
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        QCOMPARE(grid.columnAt(0)->color, QColor(255, 0, 0));
+        QCOMPARE(grid.columnAt(1)->color, QColor(0, 255, 0));   // written without "#"
+        QVERIFY(!grid.columnAt(2)->color.isValid());
+        QCOMPARE(HtmlToColor(QStringLiteral("#C0504D")), HtmlToColor(QStringLiteral("C0504D")));
+    }
+
+    void stripedColours()
+    {
+        QColor back, fore;
+        StripedRowColors(1, false, &back, &fore);
+        QCOMPARE(back, QColor(Qt::white));
+        StripedRowColors(2, false, &back, &fore);
+        QCOMPARE(back, QColor(0xFD, 0xE9, 0xD9));
+        StripedRowColors(2, true, &back, &fore);
+        QCOMPARE(back, QColor(0xC0, 0x50, 0x4D));
+        QCOMPARE(fore, QColor(Qt::white));
+        QImage img(4, 4, QImage::Format_RGB32);
+        QPainter p(&img);
+        PaintStripedRow(&p, img.rect(), 2, false);
+        p.end();
+        QCOMPARE(img.pixelColor(1, 1), QColor(0xFD, 0xE9, 0xD9));
+        // every styled grid, also -1, gets the light background
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, -1);
+        QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(247, 251, 255));
+        QVERIFY(!def.loaded);
+    }
+
+    void optionsReachTheView()
+    {
+        defineGrid(2, QStringLiteral("合计"));
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        RecordSet rs;
+        rs.setQuery(QString::fromUtf8(rowsSql));
+        grid.setRecordSet(&rs);
+        rs.open();
+        grid.resize(700, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        GridTableView *v = grid.view();
+        QCOMPARE(v->selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(v->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(v->verticalHeader()->isVisible());                 // record numbers
+        QVERIFY(v->horizontalHeader()->sectionsMovable());
+        QCOMPARE(v->frozenColumns(), 1);
+        QVERIFY(v->frozenView()->isVisible());
+        QVERIFY(grid.titleFiltersVisible());
+        QCOMPARE(v->frameShape(), QFrame::NoFrame);                  // flat look
+        // read-only columns refuse edits, others take them
+        QVERIFY(!(grid.proxy()->index(0, 1).flags() & Qt::ItemIsEditable));
+        QVERIFY(grid.proxy()->index(0, 2).flags() & Qt::ItemIsEditable);
+        // the filter list holds the column's own values
+        QCOMPARE(grid.columnValues(0), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    }
+
+    void sortingByTitles()
+    {
+        ConfiguredGrid grid;
+        TDicGrid def;
+        defineGrid(-1, QString());
+        ApplyGridStyle(def, &grid, G);
+        RecordSet rs;
+        rs.setQuery(QStringLiteral("select 'x' as Code, 'b' as Name, 1 as Qty, 0.0 as Price, 0.0 as Amount"
+                                   " union all select 'y', 'a', 2, 0, 0 union all select 'x', 'a', 3, 0, 0"));
+        grid.setRecordSet(&rs);
+        rs.open();
+        grid.sortByColumn(0);
+        grid.sortByColumn(1, true);   // Code, then Name
+        auto order = [&] {
+            QStringList l;
+            for (int r : grid.shownSourceRows())
+                l << grid.cellText(r, 2);
+            return l.join(QLatin1Char(','));
+        };
+        QCOMPARE(order(), QStringLiteral("3,1,2"));
+        grid.sortByColumn(0, true);   // Code descending, Name still ascending
+        QCOMPARE(order(), QStringLiteral("2,3,1"));
+        QVERIFY(grid.proxy()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().contains(QStringLiteral("▼")));
+        grid.clearSort();
+        QCOMPARE(order(), QStringLiteral("1,2,3"));
+    }
+
+    void findNextMovesCurrent()
+    {
+        ConfiguredGrid grid;
+        TDicGrid def;
+        defineGrid(-1, QString());
+        ApplyGridStyle(def, &grid, G);
+        RecordSet rs;
+        rs.setQuery(QString::fromUtf8(rowsSql));
+        grid.setRecordSet(&rs);
+        rs.open();
+        QCOMPARE(grid.findNext(QStringLiteral("丙"), -1, 0), 2);
+        QCOMPARE(rs.currentRow(), 2);
+        QCOMPARE(grid.findNext(QStringLiteral("丙"), -1, 3), -1);
+        QCOMPARE(grid.findNext(QStringLiteral("乙"), 0, 0), -1);   // not in the code column
+    }
+
+    void definitionHelpers()
+    {
+        defineGrid(-1, QString());
+        QCOMPARE(GetPacketRec(G), 25);
+        SetPacketRec(G, 0);
+        QCOMPARE(GetPacketRec(G), 60);
+        Db::exec(QStringLiteral("update DicGrid set PacketRec = null where GridID = ?"), {G});
+        QCOMPARE(GetPacketRec(G), 60);
+        SetPacketRec(G, 200);
+        QCOMPARE(GetPacketRec(G), 200);
+        QCOMPARE(GetGridFormula(G), QStringLiteral("QuosMoney=1"));
+        QCOMPARE(GetGridCaption(G, QStringLiteral("Price")), QStringLiteral("单价"));
+        QCOMPARE(GetGridCaption(G, QStringLiteral("Nope")), QString());
+        TDicGrid d;
+        LoadDicGrid(d, -3);
+        QVERIFY(!d.loaded);
+        LoadDicGrid(d, G);
+        QCOMPARE(d.TableName, QStringLiteral("TLine"));
+        QCOMPARE(d.EhSumListCol, QStringLiteral("#FFEE00"));
+    }
+
+    void columnsWithoutDefinitionRow()
+    {
+        // DicGrids rows but no DicGrid row: columns built, options untouched.
+        defineGrid(2, QStringLiteral("合计"));
+        Db::exec(QStringLiteral("delete from DicGrid where GridID = ?"), {G});
+        ConfiguredGrid grid;
+        grid.setEmptyText(QStringLiteral("没有资料"));
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        QCOMPARE(grid.columns().size(), 5);
+        QVERIFY(!grid.footerVisible());
+        QVERIFY(!def.loaded);
+        QCOMPARE(grid.emptyText(), QStringLiteral("没有资料"));
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
