@@ -290,6 +290,66 @@ private slots:
         QCOMPARE(d.EhSumListCol, QStringLiteral("#FFEE00"));
     }
 
+    void seededDefinitions()
+    {
+        // Every GridID of the program has its definition and visible columns
+        // whose fields are real columns of the grid's table.
+        for (int id = 1; id <= 38; ++id) {
+            TDicGrid d;
+            LoadDicGrid(d, id);
+            QVERIFY2(d.loaded, qPrintable(QString::number(id)));
+            QVERIFY(Db::isPlainIdentifier(d.TableName));
+            ConfiguredGrid grid;
+            TDicGrid def;
+            ApplyGridStyle(def, &grid, id);
+            QVERIFY2(grid.columns().size() >= 2, qPrintable(QString::number(id)));
+            RecordSet rs;
+            rs.setQuery(QStringLiteral("select * from %1").arg(Db::ident(d.TableName)));
+            rs.open();
+            for (const GridColumn &c : grid.columns()) {
+                QVERIFY2(rs.fieldIndex(c.field) >= 0, qPrintable(QStringLiteral("%1 %2").arg(id).arg(c.field)));
+                QVERIFY(!c.caption.isEmpty());
+                QVERIFY(!c.caption.endsWith(QStringLiteral("：")));
+            }
+        }
+        QCOMPARE(GetGridCaption(15, QStringLiteral("QuosPrice")), QStringLiteral("项目单价"));
+        // money columns of line grids are summed under a "合计" footer
+        TDicGrid d15;
+        ConfiguredGrid g15;
+        ApplyGridStyle(d15, &g15, 15);
+        QCOMPARE(d15.EhFootText, QStringLiteral("合计"));
+        QVERIFY(g15.columnAt(g15.columnOfField(QStringLiteral("QuosMoney")))->sum);
+        QVERIFY(!g15.columnAt(g15.columnOfField(QStringLiteral("QuosPrice")))->sum);
+    }
+
+    void seededFormulasRun()
+    {
+        // The line formula of grids 15-18 is an assignment list the editors put
+        // after "update TQuos set"; the roll-up settings are select expressions.
+        Db::exec(QStringLiteral("insert into TQuos (QuosACode, ItemID, QuosShowID, QuosPrice, QuosNumber, QuosExchange, QuosDiscount, QuosCost)"
+                                " values (?, 0, 1, 10, 3, 1, 0.9, 5)"), {QStringLiteral("BJ-T1")});
+        const int item = Db::scalar(QStringLiteral("select QuosItemID from TQuos where QuosACode = ?"), {QStringLiteral("BJ-T1")}).toInt();
+        Db::exec(QStringLiteral("insert into TQuos (QuosACode, ItemID, QuosShowID, QuosPrice, QuosNumber, QuosCost) values (?, ?, 1, 2, 4, 1.5)"),
+                 {QStringLiteral("BJ-T1"), item});
+        for (int id : {15, 16, 17, 18}) {
+            const QString f = GetGridFormula(id);
+            QVERIFY(f.contains(QStringLiteral("QuosMoney=")));
+            Db::exec(QStringLiteral("update TQuos set ") + f + QStringLiteral(" where QuosACode = ? and ItemID %1 0").arg(id % 2 ? QStringLiteral("=") : QStringLiteral(">")),
+                     {QStringLiteral("BJ-T1")});
+        }
+        const QVariantMap line = Db::firstRow(QStringLiteral("select QuosMoney, QuosTax, QuosGain from TQuos where QuosItemID = ?"), {item});
+        QCOMPARE(Db::value(line, QStringLiteral("QuosMoney")).toDouble(), 27.0);
+        QCOMPARE(Db::value(line, QStringLiteral("QuosTax")).toDouble(), 3.51);
+        QCOMPARE(Db::value(line, QStringLiteral("QuosGain")).toDouble(), 12.0);
+        const double comp = Db::scalar(QStringLiteral("select QuosMoney from TQuos where ItemID = ?"), {item}).toDouble();
+        QCOMPARE(comp, 8.0);
+        const QString roll = Db::scalar(QStringLiteral("select ConfigText from SysConfig where ConfigCode = ?"), {QStringLiteral("Y01QP003")}).toString();
+        QCOMPARE(Db::scalar(QStringLiteral("select ") + roll + QStringLiteral("as QuosPrice from TQuos where QuosACode = ? and ItemID = ?"),
+                            {QStringLiteral("BJ-T1"), item}).toDouble(), 8.0);
+        const QString cost = Db::scalar(QStringLiteral("select ConfigText from SysConfig where ConfigCode = ?"), {QStringLiteral("Y01QP005")}).toString();
+        QCOMPARE(Db::scalar(QStringLiteral("select ") + cost + QStringLiteral(" as ProjCost from TQuos where QuosItemID = ?"), {item}).toDouble(), 6.0);
+    }
+
     void columnsWithoutDefinitionRow()
     {
         // DicGrids rows but no DicGrid row: columns built, options untouched.
