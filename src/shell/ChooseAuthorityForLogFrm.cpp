@@ -1,0 +1,63 @@
+#include "ChooseAuthorityForLogFrm.h"
+#include "core/Database.h"
+#include "core/Lookups.h"
+#include "ui/TypeTreeHelper.h"
+#include "ui/WidgetFills.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmChooseAuthorityForLog::TfrmChooseAuthorityForLog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmChooseAuthorityForLog"));
+    setWindowTitle(QStringLiteral("选择权限"));
+    resize(360, 420);
+    auto *lay = new QVBoxLayout(this);
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("tvAuthority"));
+    lay->addWidget(m_tree);
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("确定 &O"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("取消 &C"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    lay->addLayout(buttons);
+
+    // The catalogue is a code tree like the category trees: AuthorityID
+    // carries two characters per level.
+    QList<QPair<QString, QString>> rows;
+    for (const QVariantMap &r : Db::rows(QStringLiteral("select AuthorityID, AuthorityName from DicAuthority order by AuthorityID")))
+        rows.append({Db::value(r, QStringLiteral("AuthorityID")).toString(), Db::value(r, QStringLiteral("AuthorityName")).toString()});
+    m_helper = new TypeTreeHelper(this);
+    FillTreeNodes(m_helper, m_tree, PlaceTreeNodes(rows));
+
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (choose())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item && item->childCount() == 0 && choose())
+            accept();
+    });
+}
+
+bool TfrmChooseAuthorityForLog::choose()
+{
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item)
+        return false;
+    const QString id = TypeNodeCode(item->text(0));
+    const QVariantMap r = Db::firstRow(QStringLiteral("select AuthorityCode, AuthorityName from DicAuthority where AuthorityID = ?"), {id});
+    if (r.isEmpty())
+        return false;
+    m_code = Db::value(r, QStringLiteral("AuthorityCode")).toString();
+    m_name = Db::value(r, QStringLiteral("AuthorityName")).toString();
+    return true;
+}
