@@ -113,6 +113,7 @@ TfrmFr3Mng::TfrmFr3Mng(QWidget *parent)
     fileRow->addWidget(m_addFile);
     m_memo = new QPlainTextEdit(panel);
     m_memo->setObjectName(QStringLiteral("mmomniFr3Memo"));
+    m_memo->setMaximumHeight(110);
     form->addRow(QStringLiteral("菜单名称："), m_caption);
     form->addRow(QStringLiteral("快捷键："), m_hotKey);
     form->addRow(QStringLiteral("报表文件："), fileRow);

@@ -57,6 +57,7 @@ ReportPreview::ReportPreview(const ReportDocument &document, QWidget *parent)
     m_image = new QLabel;
     m_image->setObjectName(QStringLiteral("lblPageImage"));
     m_image->setAlignment(Qt::AlignCenter);
+    m_image->setMargin(16);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrPages"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -92,6 +93,10 @@ void ReportPreview::setPage(int index)
 void ReportPreview::setZoom(double zoom)
 {
     m_zoom = qBound(0.1, zoom, 8.0);
+    const QSignalBlocker block(m_zoomBox);
+    const int i = m_zoomBox->findData(m_zoom);
+    if (i >= 0)
+        m_zoomBox->setCurrentIndex(i);
     refresh();
 }
 
