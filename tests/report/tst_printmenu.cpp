@@ -7,6 +7,8 @@
 #include "core/DemoData.h"
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
+#include "report/RecordSetDataset.h"
+#include "ui/RecordSet.h"
 #include "report/ReportServices.h"
 #include "ui/Messages.h"
 
@@ -52,6 +54,7 @@ private slots:
     void testPreviewFailsWithoutFunctions();
     void damagedTemplateShowsMessageAndChangesNothing();
     void documentDatasets();
+    void screenRecordSetPrintsCurrentRow();
     void deliveredTemplatesRenderDemoDocuments_data();
     void deliveredTemplatesRenderDemoDocuments();
 
@@ -205,6 +208,26 @@ void TestPrintMenu::documentDatasets()
     QCOMPARE(common.at(1).name(), QStringLiteral("操作员资料"));
     QCOMPARE(common.at(1).value(0, QStringLiteral("OperatorCode")).toString(), QStringLiteral("0001"));
     QVERIFY_THROWS_EXCEPTION(DbError, ReportData::document(Db::shared(), QStringLiteral("无此单据")));
+}
+
+void TestPrintMenu::screenRecordSetPrintsCurrentRow()
+{
+    RecordSet rs;
+    rs.setQuery(QStringLiteral("select * from TQuo left join TClient on TClient.ClientCode=TQuo.BillClientCode where QuoFlag=? order by QuoACode"),
+                {QStringLiteral("报价单")});
+    rs.setPacketRec(2);
+    rs.open();
+    rs.setCurrentRow(1);
+    const ReportDataset ds = DatasetFromRecordSet(QStringLiteral("报价列表"), &rs);
+    QCOMPARE(ds.rowCount(), 4);   // every row, not only the first packet
+    QCOMPARE(ds.current(), 1);
+    addItem(7, 1, QStringLiteral("报价单"), QStringLiteral("A"));
+    TMPonChick param(7);
+    param.setDatasetProvider([&] { return QList<ReportDataset>{DatasetFromRecordSet(QStringLiteral("报价列表"), &rs)}; });
+    QVERIFY(PrintTemplate(&param, 1));
+    QCOMPARE(m_previews.size(), 1);
+    const QString expected = rs.value(1, QStringLiteral("QuoACode")).toString();
+    QVERIFY2(m_previews.first().pageTexts(0).first().startsWith(expected), qPrintable(m_previews.first().pageTexts(0).first()));
 }
 
 void TestPrintMenu::deliveredTemplatesRenderDemoDocuments_data()
