@@ -115,7 +115,7 @@ TfrmLog::TfrmLog(QWidget *parent) : QDialog(parent)
     fields->addWidget(m_from, 1, 5);
     fields->addWidget(caption(QStringLiteral("日期止于："), this), 1, 6);
     fields->addWidget(m_to, 1, 7);
-    for (int c : {1, 3, 5})
+    for (int c : {1, 3, 5, 7})
         fields->setColumnStretch(c, 1);
 
     // Entering a drop-down refreshes its list; the rights drop-down opens the tree.
@@ -257,7 +257,18 @@ void TfrmLog::reopen()
     m_rs->setQuery(sql, binds);
     m_rs->open();
     m_rs->fetchAll();   // the count shows every row found
+    fitColumns();
     showCount();
+}
+
+void TfrmLog::fitColumns()
+{
+    // The fixed widths are the minimum; a larger font widens what would be cut.
+    const QList<GridColumn> cols = m_grid->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        m_grid->view()->resizeColumnToContents(c);
+        m_grid->view()->setColumnWidth(c, qBound(cols.at(c).width, m_grid->view()->columnWidth(c), 400));
+    }
 }
 
 void TfrmLog::showCount()

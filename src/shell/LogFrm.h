@@ -39,6 +39,7 @@ protected:
 
 private:
     void reopen();
+    void fitColumns();
     void showCount();
     ConfiguredGrid *m_grid;
     RecordSet *m_rs;

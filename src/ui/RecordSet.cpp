@@ -5,6 +5,34 @@
 #include <QSqlError>
 #include <QSqlField>
 
+QVariant RecordSet::Values::at(int c) const
+{
+    const auto it = std::lower_bound(cols.cbegin(), cols.cend(), c);
+    if (it == cols.cend() || *it != c)
+        return QVariant();
+    return vals.at(int(it - cols.cbegin()));
+}
+
+void RecordSet::Values::set(int c, const QVariant &v)
+{
+    const auto it = std::lower_bound(cols.begin(), cols.end(), c);
+    const int i = int(it - cols.begin());
+    const bool present = it != cols.end() && *it == c;
+    if (v.isNull() || !v.isValid()) {
+        if (present) {
+            cols.removeAt(i);
+            vals.removeAt(i);
+        }
+        return;
+    }
+    if (present) {
+        vals[i] = v;
+    } else {
+        cols.insert(i, c);
+        vals.insert(i, v);
+    }
+}
+
 RecordSet::RecordSet(QObject *parent) : QObject(parent), m_db(Db::shared()) {}
 
 RecordSet::~RecordSet() = default;
@@ -94,7 +122,7 @@ void RecordSet::close()
     emit currentChanged(-1);
 }
 
-bool RecordSet::accept(const QVariantList &values) const
+bool RecordSet::accept(const Values &values) const
 {
     if (m_filterColumn < 0)
         return true;
@@ -113,9 +141,13 @@ int RecordSet::readRows(int limit)
             break;
         }
         Row r;
-        r.values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.values.append(m_query->value(i));
+        for (int i = 0; i < n; ++i) {
+            QVariant v = m_query->value(i);
+            if (!v.isNull()) {
+                r.values.cols.append(i);
+                r.values.vals.append(std::move(v));
+            }
+        }
         if (!accept(r.values))
             continue;
         r.original = r.values;
@@ -167,9 +199,10 @@ bool RecordSet::setValue(int row, int column, const QVariant &v)
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_record.count())
         return false;
     Row &r = m_rows[row];
-    if (r.values.at(column) == v && r.values.at(column).isNull() == v.isNull())
+    const QVariant old = r.values.at(column);
+    if (old == v && old.isNull() == v.isNull())
         return true;
-    r.values[column] = v;
+    r.values.set(column, v);
     if (r.status == RowStatus::Unchanged)
         r.status = RowStatus::Modified;
     emit rowChanged(row);
@@ -215,9 +248,6 @@ void RecordSet::insert()
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     Row r;
-    for (int i = 0; i < m_record.count(); ++i)
-        r.values.append(QVariant());
-    r.original = r.values;
     r.status = RowStatus::Inserted;
     const int at = m_rows.size();
     emit rowsAboutToBeInserted(at, at);
@@ -373,7 +403,7 @@ int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
         }
         return parts.join(QStringLiteral(" and "));
     };
-    auto keyValues = [&](const Row &r) {
+    auto keyValues = [&](const Row &r) -> QVariantList {
         QVariantList out;
         for (int c : keyCols)
             out << (c >= 0 ? r.original.value(c) : QVariant());
@@ -435,7 +465,7 @@ int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
             QVariant newId;
             ok = run(sql, binds, &err, &newId);
             if (ok && identity && newId.isValid())
-                r.values[keyCols.first()] = newId;
+                r.values.set(keyCols.first(), newId);
         }
         if (ok) {
             r.original = r.values;

@@ -101,13 +101,21 @@ signals:
     void stateChanged(RecordSet::State state);
 
 private:
+    // Only non-null values are kept: wide tables are mostly empty columns.
+    struct Values {
+        QVector<int> cols;       // ascending column numbers
+        QVector<QVariant> vals;
+        QVariant at(int c) const;
+        QVariant value(int c) const { return at(c); }
+        void set(int c, const QVariant &v);
+    };
     struct Row {
-        QVariantList values;
-        QVariantList original;   // values as read (for keys and cancel)
+        Values values;
+        Values original;         // values as read (for keys and cancel)
         RowStatus status = RowStatus::Unchanged;
         QString error;
     };
-    bool accept(const QVariantList &values) const;
+    bool accept(const Values &values) const;
     int readRows(int limit);
     void setState(State s);
     QVariant bindValue(const QString &table, const QSqlRecord &tableRecord, const QString &field, const QVariant &v) const;

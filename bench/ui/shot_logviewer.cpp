@@ -1,0 +1,48 @@
+// Renders the log viewer with rows, footer and filter row to a PNG
+// (run under xvfb-run); for looking at the screen, not a test.
+#include "core/Database.h"
+#include "core/Lookups.h"
+#include "shell/LogFrm.h"
+#include "support/TestDb.h"
+#include "ui/ConfiguredGrid.h"
+#include "ui/GridTableView.h"
+#include "ui/Messages.h"
+#include "ui/RecordSet.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("logviewer.png");
+    QString why;
+    if (!TestDb::setUp(&why))
+        return 1;
+    Messages::installCoreHook();
+    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("管理员"), QString(), QStringLiteral("总经办"));
+    for (const char *c : {"S01M05E01", "S01M05E02", "S01M05E03", "S01M05E04", "S01M05E05"})
+        Db::exec(QStringLiteral("insert into DicAuthoritys (UserCode, AuthorityCode, Authoritied) values (?, ?, 2)"), {QStringLiteral("0001"), QLatin1String(c)});
+    const QStringList codes{QStringLiteral("S01M05E01"), QStringLiteral("S01M01"), QStringLiteral("S01M03A01"), QStringLiteral("S01M05C")};
+    const QStringList names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
+    const QStringList depts{QStringLiteral("销售部"), QStringLiteral("财务部"), QStringLiteral("技术部")};
+    for (int i = 0; i < 40; ++i)
+        Db::exec(QStringLiteral("insert into SysLog (LogDate, LogOCode, LogOName, LogODept, LogACode) values (?, ?, ?, ?, ?)"),
+                 {QDateTime(QDate(2026, 12, 1).addDays(i / 4), QTime(8 + i % 9, (i * 7) % 60)), QStringLiteral("000%1").arg(i % 3 + 2),
+                  names.at(i % 3), depts.at(i % 3), codes.at(i % 4)});
+    TfrmLog f;
+    f.resize(980, 620);
+    f.show();
+    f.search();
+    f.grid()->view()->selectRow(2);
+    QTimer::singleShot(300, [&] {
+        f.grab().save(out);
+        app.quit();
+    });
+    app.exec();
+    TestDb::tearDown();
+    return 0;
+}
