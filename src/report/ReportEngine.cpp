@@ -770,6 +770,14 @@ void Report::Private::printData(int master)
     for (int b : groupFooters) resetScope(b);
     if (rows == 0)
         return;
+    // A header never stays alone at the foot of a page.
+    double headerHeight = mb.height;
+    for (int b : headers)
+        headerHeight += t().bands.at(b).height;
+    if (y + headerHeight > bodyBottom + 1e-6 && pageHasContent) {
+        endPage();
+        startPage();
+    }
     for (int b : headers)
         placeBand(b);
     for (int b : headers)
@@ -799,6 +807,28 @@ void Report::Private::printData(int master)
             placeBand(groupHeaders.at(g));
         }
         groupValues = values;
+        if (mb.keepTogether && pageHasContent) {
+            // The row and its detail rows go to the next page together when
+            // they fit on a page of their own.
+            double need = 0;
+            renderBand(master, &need);
+            for (const Detail &det : details) {
+                const auto it = det.rowsByKey.constFind(states.at(ds).data.value(r, det.masterCol).toString());
+                if (it == det.rowsByKey.constEnd())
+                    continue;
+                for (int dr : *it) {
+                    setRow(det.ds, dr);
+                    double h = 0;
+                    renderBand(det.band, &h);
+                    need += h;
+                }
+            }
+            double room = bodyBottom - t().marginTop;
+            if (y + need > bodyBottom + 1e-6 && need < room * 0.8) {
+                endPage();
+                startPage();
+            }
+        }
         placeBand(master);
         accumulate(mb.dataset);
         for (const Detail &det : details) {

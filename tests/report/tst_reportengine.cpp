@@ -58,6 +58,8 @@ class TestReportEngine : public QObject {
     Q_OBJECT
 private slots:
     void masterDetailOverThreePages();
+    void keepTogetherMovesRowWithDetails_data();
+    void keepTogetherMovesRowWithDetails();
     void groupFootersSum();
     void wrappedTextStretchesBand();
     void capitalFunctions_data();
@@ -119,6 +121,47 @@ void TestReportEngine::masterDetailOverThreePages()
     for (int i = 1; i <= 30; ++i)
         expected << QStringLiteral("M-%1").arg(i) << QStringLiteral("D-%1-1").arg(i) << QStringLiteral("D-%1-2").arg(i);
     QCOMPARE(body, expected);
+}
+
+void TestReportEngine::keepTogetherMovesRowWithDetails_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("split allowed") << false;
+    QTest::newRow("kept together") << true;
+}
+
+void TestReportEngine::keepTogetherMovesRowWithDetails()
+{
+    QFETCH(bool, keep);
+    ReportBand master = bandOf(ReportBand::MasterData, 10, {textObj(0, 0, 60, 10, QStringLiteral("M-[主表.No]"))}, QStringLiteral("主表"));
+    master.keepTogether = keep;
+    ReportBand detail = bandOf(ReportBand::DetailData, 10, {textObj(10, 0, 60, 10, QStringLiteral("D-[明细.MasterNo]"))},
+                               QStringLiteral("明细"));
+    detail.master = QStringLiteral("主表");
+    detail.masterKey = QStringLiteral("No");
+    detail.detailKey = QStringLiteral("MasterNo");
+    Report r;
+    r.setTemplate(page({bandOf(ReportBand::ColumnHeader, 8, {textObj(0, 0, 60, 8, QStringLiteral("名称"))}, QStringLiteral("主表")),
+                        master, detail}));
+    QList<QVariantList> masters, details;
+    for (int i = 1; i <= 12; ++i) {
+        masters << QVariantList{i};
+        for (int k = 0; k < 5; ++k)
+            details << QVariantList{i};
+    }
+    r.addDataset(table(QStringLiteral("主表"), {QStringLiteral("No")}, masters));
+    r.addDataset(table(QStringLiteral("明细"), {QStringLiteral("MasterNo")}, details));
+    const ReportDocument doc = r.prepare();
+    QVERIFY(doc.pageCount() >= 3);
+    int pagesStartingWithDetail = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QStringList texts = doc.pageTexts(p);
+        QCOMPARE(texts.first(), QStringLiteral("名称"));
+        if (texts.value(1).startsWith(QLatin1Char('D')))
+            ++pagesStartingWithDetail;
+    }
+    QCOMPARE(pagesStartingWithDetail > 0, !keep);
+    QCOMPARE(doc.allText().count(QStringLiteral("D-")), 60);
 }
 
 void TestReportEngine::groupFootersSum()

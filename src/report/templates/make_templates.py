@@ -122,7 +122,7 @@ def quotation():
         band('masterData', 6.5, columns(spec, 0, 6.5, [
             '[%s.QuosShowID]' % it, '[%s.QuosGoodsName]　[%s.GoodsSpec]' % (it, it), '[%s.GoodsModel]' % it,
             '[%s.GoodsUnits]' % it, '[%s.QuosNumber]' % it, '[%s.QuosPrice]' % it, '[%s.QuosMoney]' % it],
-            formats=MONEY, wrap=True, stretch='band'), dataset=it),
+            formats=MONEY, wrap=True, stretch='band'), dataset=it, keepTogether=True),
         band('detailData', 5.2, columns(spec, 0, 5.2, [
             '', '　└ [%s.QuosGoodsName]　[%s.GoodsSpec]' % (cp, cp), '[%s.GoodsModel]' % cp, '[%s.GoodsUnits]' % cp,
             '[%s.QuosNumber]' % cp, '', ''], formats=MONEY, size=7.5, color=GREY, wrap=True, stretch='band'),
@@ -183,7 +183,7 @@ def item_list(title, head_ds, it, cp, caption):
         band('masterData', 6.5, columns(spec, 0, 6.5, [
             '[%s.QuosShowID]' % it, '[%s.BillGoodsCode]' % it, '[%s.QuosGoodsName]　[%s.GoodsSpec]' % (it, it),
             '[%s.GoodsModel]' % it, '[%s.GoodsUnits]' % it, '[%s.QuosNumber]' % it, '[%s.QuosMemo]' % it],
-            wrap=True, stretch='band', bold=False), dataset=it),
+            wrap=True, stretch='band', bold=False), dataset=it, keepTogether=True),
         band('detailData', 5.2, columns(spec, 0, 5.2, [
             '', '[%s.BillGoodsCode]' % cp, '　└ [%s.QuosGoodsName]　[%s.GoodsSpec]' % (cp, cp), '[%s.GoodsModel]' % cp,
             '[%s.GoodsUnits]' % cp, '[%s.QuosNumber]' % cp, ''], size=7.5, color=GREY, wrap=True, stretch='band'),
@@ -240,7 +240,7 @@ def contract():
         band('masterData', 6.5, columns(spec, 0, 6.5, [
             '[%s.QuosShowID]' % it, '[%s.QuosGoodsName]　[%s.GoodsSpec]' % (it, it), '[%s.GoodsModel]' % it,
             '[%s.GoodsUnits]' % it, '[%s.QuosNumber]' % it, '[%s.QuosPrice]' % it, '[%s.QuosMoney]' % it],
-            formats=MONEY, wrap=True, stretch='band'), dataset=it),
+            formats=MONEY, wrap=True, stretch='band'), dataset=it, keepTogether=True),
         band('detailData', 5.2, columns(spec, 0, 5.2, [
             '', '　└ [%s.QuosGoodsName]　[%s.GoodsSpec]' % (cp, cp), '[%s.GoodsModel]' % cp, '[%s.GoodsUnits]' % cp,
             '[%s.QuosNumber]' % cp, '', ''], formats=MONEY, size=7.5, color=GREY, wrap=True, stretch='band'),
