@@ -51,6 +51,7 @@ struct Report::Private {
     QSharedPointer<ReportTemplate> tmpl = QSharedPointer<ReportTemplate>::create();
     QList<ReportDataset> datasets;
     QStringList functions;       // canonical names
+    QList<Report::FunctionInfo> functionInfos;
     UserFunction callback;
     QString imagesFolder;
 
@@ -137,13 +138,20 @@ QStringList Report::datasetNames() const
     return n;
 }
 
-void Report::declareFunction(const QString &declaration, const QString &, const QString &)
+void Report::declareFunction(const QString &declaration, const QString &category, const QString &description)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*function\\s+([A-Za-z_][A-Za-z0-9_]*)"));
     const auto m = re.match(declaration);
     const QString name = m.hasMatch() ? m.captured(1) : declaration.trimmed();
-    if (!d->functions.contains(name, Qt::CaseInsensitive))
-        d->functions << name;
+    if (d->functions.contains(name, Qt::CaseInsensitive))
+        return;
+    d->functions << name;
+    d->functionInfos.append({name, declaration, category, description});
+}
+
+QList<Report::FunctionInfo> Report::functionInfos() const
+{
+    return d->functionInfos;
 }
 
 QStringList Report::declaredFunctions() const

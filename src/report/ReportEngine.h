@@ -34,6 +34,11 @@ public:
     // Declares a user function, e.g. "function FloatToCnMoney(AFloat: Double): string".
     void declareFunction(const QString &declaration, const QString &category, const QString &description);
     QStringList declaredFunctions() const;
+    struct FunctionInfo {
+        QString name, declaration, category, description;
+    };
+    // What a designer lists for the template author.
+    QList<FunctionInfo> functionInfos() const;
     void setUserFunction(UserFunction callback);
 
     // Folder for pictures named by a relative file.

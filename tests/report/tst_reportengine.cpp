@@ -249,6 +249,16 @@ void TestReportEngine::capitalFunctions()
 
 void TestReportEngine::userFunctionUnknownNameLeavesValueUnset()
 {
+    Report r;
+    RegisterReportFunctions(r);
+    const QList<Report::FunctionInfo> infos = r.functionInfos();
+    QCOMPARE(infos.size(), 4);
+    QCOMPARE(infos.at(0).declaration, QStringLiteral("function FloatToCnMoney(AFloat: Double): string"));
+    QCOMPARE(infos.at(1).declaration, QStringLiteral("function DateToCnYear(ADate: TDateTime): string"));
+    QCOMPARE(infos.at(3).description, QStringLiteral("中国大写日数转换函数"));
+    for (const Report::FunctionInfo &f : infos)
+        QCOMPARE(f.category, QStringLiteral("万拓函数"));
+
     QVERIFY(!ReportUserFunction(QStringLiteral("NoSuchFunction"), {1}).isValid());
     QCOMPARE(ReportUserFunction(QStringLiteral("floattocnmoney"), {100}).toString(), QStringLiteral("壹佰元整"));
     QCOMPARE(ReportUserFunction(QStringLiteral("DateToCnYear"), {QStringLiteral("2024-12-31")}).toString(), QStringLiteral("贰零贰肆"));
