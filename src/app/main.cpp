@@ -1,14 +1,15 @@
-// The program: until the shell's windows land it prepares the application
-// home on first start and shows a plain window.
+// The program: prepares the application home on first start, then runs the
+// shell (splash, login window, main window).
 
+#include "admin/AdminScreens.h"
 #include "core/AppHome.h"
 #include "core/Database.h"
 #include "core/HomeSetup.h"
+#include "shell/ShellStart.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLabel>
-#include <QMessageBox>
 
 int main(int argc, char **argv)
 {
@@ -25,12 +26,11 @@ int main(int argc, char **argv)
         if (!AppHome::exists(home))
             HomeSetup::create(home);
     } catch (const DbError &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("错误"), e.message());
+        Messages::error(e.message());
         return 1;
     }
-    QLabel w(QStringLiteral("程序目录已准备好：%1\n主窗口尚未提供。").arg(home));
-    w.setWindowTitle(QString::fromUtf8(HomeSetup::SoftName));
-    w.setMargin(24);
-    w.show();
+    ShellStart::prepareApplication();
+    RegisterAdminScreens();
+    ShellStart::start(p.isSet(QStringLiteral("no-splash")) ? 0 : 2000);
     return app.exec();
 }

@@ -1,0 +1,91 @@
+#include "AboutUsFrm.h"
+
+#include "CheckSuperFrm.h"
+#include "ShellModal.h"
+
+#include "core/Database.h"
+#include "core/LinksStore.h"
+
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString appsText(const char *column)
+{
+    try {
+        return Db::value(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
+    } catch (const DbError &) {
+        return QString();
+    }
+}
+}
+
+TfrmAboutUs::TfrmAboutUs(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmAboutUs"));
+    setWindowTitle(QStringLiteral("关于我们"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *v = new QVBoxLayout(this);
+    QString title;
+    QByteArray picture;
+    try {
+        title = LinksStore::applicationTitle();
+        picture = LoadPictureData(QStringLiteral("AboutUs.bmp"), QStringLiteral("ImgsAboutUs"));
+    } catch (const DbError &) {
+    }
+    auto *img = new QLabel(this);
+    img->setObjectName(QStringLiteral("imgAboutUs"));
+    QPixmap pm;
+    if (pm.loadFromData(picture))
+        img->setPixmap(pm.scaledToWidth(qMin(pm.width(), 480), Qt::SmoothTransformation));
+    img->setAlignment(Qt::AlignCenter);
+    v->addWidget(img);
+    auto *lblTitle = new QLabel(title, this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAlignment(Qt::AlignCenter);
+    QFont f = lblTitle->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    lblTitle->setFont(f);
+    v->addWidget(lblTitle);
+    const QString mail = appsText("FeedbackMail");
+    const QString home = appsText("HomePage");
+    auto *contact = new QLabel(QStringLiteral("适用于中小型贸易与工程企业的报价、合同与业务登记管理。\n"
+                                              "意见反馈：%1\n访问主页：%2")
+                                   .arg(mail.isEmpty() ? QStringLiteral("（未设置）") : mail,
+                                        home.isEmpty() ? QStringLiteral("（未设置）") : home),
+                               this);
+    contact->setObjectName(QStringLiteral("lblContact"));
+    contact->setAlignment(Qt::AlignCenter);
+    contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(contact);
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定 &O"));
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    v->addWidget(box);
+}
+
+TfrmCheckSuper *TfrmAboutUs::openCheckSuper(bool modal)
+{
+    auto *d = new TfrmCheckSuper(this);
+    connect(d, &TfrmCheckSuper::granted, this, &TfrmAboutUs::accessGranted);
+    if (modal)
+        ShellModal::exec(d);
+    else
+        d->show();
+    return modal ? nullptr : d;
+}
+
+void TfrmAboutUs::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        openCheckSuper();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,81 @@
+#include "ShellStart.h"
+
+#include "LogFrm.h"
+#include "LoginFrm.h"
+#include "LogoFrm.h"
+#include "MainFrm.h"
+
+#include "core/Database.h"
+#include "core/LinksStore.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QTimer>
+
+void ShellStart::prepareApplication()
+{
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // Chinese text needs a CJK face; Noto Sans CJK comes with the system.
+    for (const char *family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            QFont f(QString::fromLatin1(family));
+            f.setPointSize(10);
+            QApplication::setFont(f);
+            break;
+        }
+    }
+    Messages::installCoreHook();
+    RegisterLogScreens();
+}
+
+ShellWindows ShellStart::start(int splashMs, bool quitOnClose)
+{
+    ShellWindows w;
+    TfrmLogo *splash = nullptr;
+    QElapsedTimer shown;
+    if (splashMs > 0) {
+        splash = new TfrmLogo;
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+        shown.start();
+    }
+    w.main = new TfrmMain;
+    try {
+        const QString title = LinksStore::applicationTitle();
+        QApplication::setApplicationDisplayName(title);
+        w.main->setWindowTitle(title);
+    } catch (const DbError &e) {
+        Messages::error(e.message());
+    }
+    w.login = new TfrmLogin(w.main);
+    if (splash) {
+        // The splash stays up for its full time while the windows are built.
+        const qint64 left = splashMs - shown.elapsed();
+        if (left > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+    if (quitOnClose) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QObject::connect(w.login, &TfrmLogin::closedByUser, qApp, &QCoreApplication::quit);
+        QObject::connect(w.main, &TfrmMain::closed, qApp, &QCoreApplication::quit);
+    }
+    QObject::connect(w.main, &TfrmMain::changeOperatorRequested, w.login, [l = w.login] {
+        l->show();
+        l->raise();
+        l->activateWindow();
+    });
+    w.login->show();
+    if (splash) {
+        splash->hide();
+        delete splash;
+    }
+    return w;
+}

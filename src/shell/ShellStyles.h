@@ -1,0 +1,28 @@
+#pragma once
+// The visual styles of the program: six colour schemes of our own, written as
+// Qt style sheets, plus "SYSTEM", the plain look of the desktop. The Skins rows
+// of the links database name one of them as the selected style.
+
+#include <QString>
+#include <QStringList>
+
+namespace ShellStyles {
+// "CYANNIGHT", "ICEBERGCLASSICO", "LUNA", "SAPPHIREKAMRI", "SILVER", "TURQUOISEGRAY", "SYSTEM".
+QStringList names();
+bool known(const QString &name);
+// The style sheet of a style; empty for "SYSTEM" and for unknown names.
+QString styleSheet(const QString &name);
+// Applies a style to the whole application at once; unknown names fall back
+// to the plain look. Returns the name that was applied.
+QString apply(const QString &name);
+// Applies the style selected in the links database (GetSkinName).
+QString applySelected();
+QString current();
+}
+
+#include <QIcon>
+namespace ShellStyles {
+// An icon of the desktop's icon theme ("document-new"); the theme's symbolic
+// form is used when it holds only that one.
+QIcon icon(const QString &name);
+}

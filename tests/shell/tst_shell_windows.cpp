@@ -1,0 +1,321 @@
+// Shell windows that need only the links database: styles, the access code,
+// the about box and the desktop programs.
+#include "shell/AboutUsFrm.h"
+#include "shell/CheckSuperFrm.h"
+#include "shell/ExternalTools.h"
+#include "shell/LinksFrm.h"
+#include "shell/LoginFrm.h"
+#include "shell/MainFrm.h"
+#include "shell/ShellStyles.h"
+
+#include "core/AppHome.h"
+#include "core/HomeSetup.h"
+#include "core/LinksStore.h"
+#include "ui/FileDialogs.h"
+#include "ui/GuardedAction.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestShellWindows : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QStringList m_started;
+    QList<QUrl> m_opened;
+    QStringList m_installed;
+
+    void useFakeDesktop()
+    {
+        ExternalTools::Hooks h;
+        h.find = [this](const QString &name) { return m_installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString(); };
+        h.start = [this](const QString &path, const QStringList &) { m_started << path; return true; };
+        h.open = [this](const QUrl &u) { m_opened << u; return true; };
+        h.helpFolder = m_dir.filePath(QStringLiteral("help"));
+        ExternalTools::setHooks(h);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString home = m_dir.filePath(QStringLiteral("home"));
+        HomeSetup::create(home);
+        AppHome::setCurrent(home);
+        useFakeDesktop();
+    }
+    void cleanupTestCase()
+    {
+        ExternalTools::setHooks({});
+        LinksStore::closeDb();
+    }
+    void init()
+    {
+        m_started.clear();
+        m_opened.clear();
+        m_installed.clear();
+    }
+
+    void accessCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("right") << "tulipa" << true;
+        QTest::newRow("wrong case") << "Tulipa" << false;
+        QTest::newRow("upper case") << "TULIPA" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("trailing blank") << "tulipa " << false;
+    }
+    void accessCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, granted);
+        Messages::Recorder rec;
+        TfrmMain main;
+        TfrmAboutUs about(&main);
+        QObject::connect(&about, &TfrmAboutUs::accessGranted, &main, [&main] { main.revealProgramSettings(true); });
+        QPointer<TfrmCheckSuper> d = about.openCheckSuper(false);
+        QVERIFY(d);
+        QVERIFY(!main.action(QStringLiteral("mniAppSet"))->isVisible());
+        d->findChild<QLineEdit *>(QStringLiteral("edtCode"))->setText(typed);
+        d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        QCOMPARE(rec.records.size(), 1);
+        QCOMPARE(rec.records.first().title, QStringLiteral("警告"));
+        QCOMPARE(rec.last(), granted ? QStringLiteral("程序设置已经开启！") : QStringLiteral("授权无效！"));
+        QCOMPARE(main.action(QStringLiteral("mniAppSet"))->isVisible(), granted);
+        QCOMPARE(main.action(QStringLiteral("mniImportType"))->isVisible(), granted);
+        QCOMPARE(main.findChild<QAction *>(QStringLiteral("N_AppSet"))->isVisible(), granted);
+        QCOMPARE(main.findChild<QAction *>(QStringLiteral("N_ImportType"))->isVisible(), granted);
+        if (!granted) {
+            QVERIFY(d->isVisible());
+            QVERIFY(d->findChild<QLineEdit *>(QStringLiteral("edtCode"))->text().isEmpty());
+            d->close();
+        }
+    }
+
+    void shiftF12ShowsProgramSettingsOnly()
+    {
+        TfrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::keyClick(&main, Qt::Key_F12, Qt::ShiftModifier);
+        QVERIFY(main.action(QStringLiteral("mniAppSet"))->isVisible());
+        QVERIFY(!main.action(QStringLiteral("mniImportType"))->isVisible());
+    }
+
+    void everyCommandHasItsRight_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("报价业务") << "actQuote" << "报价业务" << "Y01Y01A1";
+        QTest::newRow("报价查询") << "actSeachQuote" << "报价查询" << "";
+        QTest::newRow("物料申购") << "actStockList" << "物料申购" << "O04Y04A1";
+        QTest::newRow("客户管理") << "tbtnClient" << "客户管理" << "S03B02";
+        QTest::newRow("修改我的登录密码") << "mniPassWord" << "修改我的登录密码" << "S01M01";
+        QTest::newRow("操作日志") << "mniLog" << "操作日志" << "S01M05E";
+        QTest::newRow("报表配置") << "mniFr3Mng" << "报表配置" << "S01M06A02";
+        QTest::newRow("导入类别资料") << "mniImportType" << "导入类别资料" << "";
+        QTest::newRow("压缩和修复数据库") << "mniCompact" << "压缩和修复数据库" << "S01M09";
+        QTest::newRow("供应商等级") << "mniSupplierGrade" << "供应商等级" << "S02M03A02";
+        QTest::newRow("企业资料") << "mniCompany" << "企业资料" << "S02M05A04";
+        QTest::newRow("关于我们") << "mniAboutUs" << "关于我们" << "";
+    }
+    void everyCommandHasItsRight()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, caption);
+        QFETCH(QString, right);
+        TfrmMain main;
+        const QList<GuardedAction *> actions = main.actions(id);
+        QVERIFY(!actions.isEmpty());
+        for (GuardedAction *a : actions) {
+            QCOMPARE(a->text(), caption);
+            QCOMPARE(a->rightsCode(), right);
+            QVERIFY(a->logged());
+        }
+    }
+
+    void commandTableIsComplete()
+    {
+        // Every command has a unique name and the other-items dictionary of
+        // "供应商等级" uses the type "供应等级".
+        QSet<QString> ids;
+        int menuCommands = 0;
+        for (const ShellCommand &c : TfrmMain::commands()) {
+            QVERIFY2(!ids.contains(c.id), qPrintable(c.id));
+            ids.insert(c.id);
+            if (c.id.startsWith(QLatin1String("mni")))
+                ++menuCommands;
+            if (c.id == QLatin1String("mniSupplierGrade"))
+                QCOMPARE(c.kind, QStringLiteral("ShowOtherForm|供应等级|供应资料管理 - [供应等级]"));
+        }
+        QCOMPARE(menuCommands, 41);
+    }
+
+    void stylesApplyAtOnce()
+    {
+        const QStringList names = ShellStyles::names();
+        QCOMPARE(names.size(), 7);
+        for (const QString &n : names) {
+            QCOMPARE(ShellStyles::apply(n), n);
+            QCOMPARE(qApp->styleSheet().isEmpty(), n == QLatin1String("SYSTEM"));
+        }
+        QCOMPARE(ShellStyles::apply(QStringLiteral("NOSUCH")), QStringLiteral("SYSTEM"));
+        // Every Skins row names a style we have.
+        for (const SkinRow &r : LinksStore::skins())
+            QVERIFY2(ShellStyles::known(r.skinName), qPrintable(r.skinName));
+    }
+
+    void styleMenuSelectsAndApplies()
+    {
+        TfrmLogin login(nullptr);
+        login.rebuildSkinMenu();
+        QMenu *menu = login.skinMenu();
+        QCOMPARE(menu->actions().size(), LinksStore::skins().size());
+        QAction *luna = menu->findChild<QAction *>(QStringLiteral("mniSkin02"));
+        QVERIFY(luna);
+        QCOMPARE(luna->text(), QStringLiteral("月神之恋"));
+        luna->trigger();
+        QCOMPARE(LinksStore::GetSkinName(), QStringLiteral("LUNA"));
+        QCOMPARE(ShellStyles::current(), QStringLiteral("LUNA"));
+        login.rebuildSkinMenu();
+        int checked = 0;
+        for (QAction *a : menu->actions())
+            checked += a->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
+        QVERIFY(menu->findChild<QAction *>(QStringLiteral("mniSkin02"))->isChecked());
+    }
+
+    void desktopPrograms_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("calculator") << "mniCalc" << QStringList{"xcalc", "kcalc"} << "/usr/bin/kcalc" << "";
+        QTest::newRow("no calculator") << "mniCalc" << QStringList{"gedit"} << "" << "系统中缺失计算器程序文件。";
+        QTest::newRow("editor") << "mniNotepad" << QStringList{"mousepad"} << "/usr/bin/mousepad" << "";
+        QTest::newRow("no editor") << "mniNotepad" << QStringList{} << "" << "系统中缺失记事本程序文件。";
+    }
+    void desktopPrograms()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, installed);
+        QFETCH(QString, started);
+        QFETCH(QString, message);
+        m_installed = installed;
+        Messages::Recorder rec;
+        TfrmMain main;
+        main.action(command)->trigger();
+        QCOMPARE(m_started, started.isEmpty() ? QStringList() : QStringList{started});
+        QCOMPARE(rec.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void helpFile()
+    {
+        Messages::Recorder rec;
+        TfrmMain main;
+        main.action(QStringLiteral("mniHelp"))->trigger();
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("系统中缺失帮助文件。")});
+        QDir().mkpath(m_dir.filePath(QStringLiteral("help")));
+        QFile f(m_dir.filePath(QStringLiteral("help/帮助文件.html")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html></html>");
+        f.close();
+        rec.clear();
+        main.action(QStringLiteral("mniHelp"))->trigger();
+        QVERIFY(rec.records.isEmpty());
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(f.fileName())});
+    }
+
+    void feedbackAndHomePage()
+    {
+        Messages::Recorder rec;
+        TfrmMain main;
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QString());
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QString());
+        main.action(QStringLiteral("mniFeedback"))->trigger();
+        main.action(QStringLiteral("mniHomePage"))->trigger();
+        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("尚未设置意见反馈的邮件地址。"), QStringLiteral("尚未设置主页地址。")}));
+        QVERIFY(m_opened.isEmpty());
+        rec.clear();
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QStringLiteral("service@example.com"));
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QStringLiteral("www.example.com"));
+        main.action(QStringLiteral("mniFeedback"))->trigger();
+        main.action(QStringLiteral("mniHomePage"))->trigger();
+        QVERIFY(rec.records.isEmpty());
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:service@example.com")), QUrl(QStringLiteral("https://www.example.com"))}));
+    }
+
+    void homePageAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain host") << "www.example.com" << "https://www.example.com";
+        QTest::newRow("http") << "http://example.com/a" << "http://example.com/a";
+        QTest::newRow("local file") << "file:///usr/bin/xterm" << "";
+        QTest::newRow("other scheme") << "javascript:alert(1)" << "";
+        QTest::newRow("empty") << "  " << "";
+    }
+    void homePageAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, url);
+        QCOMPARE(ExternalTools::homePageUrl(text).toString(), url);
+    }
+
+    void feedbackAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "a.b@example.com" << true;
+        QTest::newRow("extra header") << "a@example.com?bcc=x@y.z" << false;
+        QTest::newRow("two recipients") << "a@example.com,b@example.com" << false;
+        QTest::newRow("no domain") << "abc" << false;
+    }
+    void feedbackAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QCOMPARE(ExternalTools::feedbackUrl(text).isValid(), accepted);
+    }
+
+    void linkEditorModes()
+    {
+        TfrmLinks ed(QStringLiteral("1"));
+        auto *mode = ed.findChild<QComboBox *>(QStringLiteral("cbbLinksMode"));
+        QCOMPARE(mode->currentText(), QStringLiteral("SQLite"));
+        QCOMPARE(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksDB"))->text(), QStringLiteral("Vantor.db"));
+        ed.show();
+        QVERIFY(ed.findChild<QPushButton *>(QStringLiteral("btnChooseDB"))->isVisible());
+        QVERIFY(!ed.findChild<QLineEdit *>(QStringLiteral("edtLinksServer"))->isVisible());
+        mode->setCurrentText(QStringLiteral("PostgreSQL"));
+        QVERIFY(!ed.findChild<QPushButton *>(QStringLiteral("btnChooseDB"))->isVisible());
+        QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksServer"))->isVisible());
+        QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksUser"))->isVisible());
+        QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksPassWord"))->isVisible());
+        mode->setCurrentText(QStringLiteral("SQLite"));
+        // The chooser lists *.db files of Database/ and keeps only the name.
+        FileDialogs::Recorder files;
+        files.answer(AppHome::databaseFolder() + QStringLiteral("/Other.db"));
+        ed.findChild<QPushButton *>(QStringLiteral("btnChooseDB"))->click();
+        QCOMPARE(files.calls.size(), 1);
+        QCOMPARE(files.calls.first().filters, QStringList{QStringLiteral("SQLite 数据库 (*.db)")});
+        QCOMPARE(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksDB"))->text(), QStringLiteral("Other.db"));
+        // A missing file is refused with its reason; nothing is created.
+        Messages::Recorder rec;
+        QVERIFY(!ed.confirm());
+        QVERIFY(rec.last().startsWith(QStringLiteral("您的设置有误！请重新配置。\n数据库文件不存在")));
+        QVERIFY(!QFile::exists(AppHome::databaseFolder() + QStringLiteral("/Other.db")));
+        QCOMPARE(LinksStore::link(QStringLiteral("1"))->database, QStringLiteral("Vantor.db"));
+    }
+};
+
+QTEST_MAIN(TestShellWindows)
+#include "tst_shell_windows.moc"
