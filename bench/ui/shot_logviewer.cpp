@@ -3,6 +3,8 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "shell/LogFrm.h"
+#include "ui/GridPrint.h"
+#include "ui/GridStyle.h"
 #include "support/TestDb.h"
 #include "ui/ConfiguredGrid.h"
 #include "ui/GridTableView.h"
@@ -33,6 +35,32 @@ int main(int argc, char **argv)
         Db::exec(QStringLiteral("insert into SysLog (LogDate, LogOCode, LogOName, LogODept, LogACode) values (?, ?, ?, ?, ?)"),
                  {QDateTime(QDate(2026, 12, 1).addDays(i / 4), QTime(8 + i % 9, (i * 7) % 60)), QStringLiteral("000%1").arg(i % 3 + 2),
                   names.at(i % 3), depts.at(i % 3), codes.at(i % 4)});
+    if (argc > 2) {
+        // A seeded grid (quotation line items) and its printed pages as PDF.
+        for (int i = 0; i < 70; ++i)
+            Db::exec(QStringLiteral("insert into TQuos (QuosACode, ItemID, QuosShowID, BillGoodsCode, QuosGoodsName, QuosPrice, QuosNumber, QuosExchange,"
+                                    " QuosMoney, QuosCost, QuosDiscount, QuosTax, QuosGain) values ('BJ1', 0, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?)"),
+                     {i + 1, QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("不锈钢螺丝 M%1").arg(i % 9 + 3), 12.5 + i,
+                      1 + i % 5, (12.5 + i) * (1 + i % 5), 7.0, (12.5 + i) * (1 + i % 5) * 0.13, 3.0});
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, 15);
+        RecordSet rs;
+        grid.setRecordSet(&rs);
+        rs.setQuery(QStringLiteral("select * from TQuos where ItemID = 0 order by QuosShowID"));
+        rs.open();
+        grid.resize(1100, 520);
+        grid.show();
+        grid.sortByColumn(grid.columnOfField(QStringLiteral("QuosGoodsName")));
+        QTimer::singleShot(300, [&] {
+            grid.grab().save(out);
+            ExportGridPdf(&grid, QStringLiteral("报价项目清单"), QString::fromLocal8Bit(argv[2]));
+            app.quit();
+        });
+        app.exec();
+        TestDb::tearDown();
+        return 0;
+    }
     TfrmLog f;
     f.resize(980, 620);
     f.show();

@@ -46,6 +46,15 @@ Layout layoutFor(ConfiguredGrid *grid, double pageWidth)
 }
 } // namespace
 
+QPageLayout::Orientation GridPrintOrientation(ConfiguredGrid *grid)
+{
+    int width = 0;
+    for (int c : grid->visibleColumns())
+        width += grid->view()->columnWidth(c);
+    // About the printable width of portrait A4 at screen resolution.
+    return width > 720 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice *device)
 {
     if (RecordSet *rs = grid->recordSet(); rs && rs->isOpen())
@@ -64,10 +73,22 @@ int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice
     titleFont.setPointSizeF(14);
     titleFont.setBold(true);
     p.setFont(body);
+    const Layout l = layoutFor(grid, area.width());
+    // Text shrinks with the columns when the grid is wider than the page.
+    double gridPx = 0;
+    for (int c : l.columns)
+        gridPx += qMax(20, grid->view()->columnWidth(c));
+    const double scale = gridPx > 0 ? area.width() / (gridPx * dpi / 96.0) : 1.0;
+    if (scale < 1.0) {
+        const double pt = 9 * qMax(0.5, scale);
+        body.setPointSizeF(pt);
+        head.setPointSizeF(pt);
+        head.setBold(true);
+        p.setFont(body);
+    }
     const int rowH = int(QFontMetricsF(body, device).height() * 1.6);
     const int titleH = int(QFontMetricsF(titleFont, device).height() * 2.0);
     const int footH = int(QFontMetricsF(body, device).height() * 1.8);
-    const Layout l = layoutFor(grid, area.width());
     const QList<int> rows = grid->shownSourceRows();
     const int usable = area.height() - titleH - rowH - footH;
     const int perPage = qMax(1, usable / rowH - (l.footer.isEmpty() ? 0 : 0));
@@ -133,6 +154,7 @@ bool ExportGridPdf(ConfiguredGrid *grid, const QString &title, const QString &fi
     w.setResolution(300);
     w.setPageSize(QPageSize(QPageSize::A4));
     w.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    w.setPageOrientation(GridPrintOrientation(grid));
     w.setTitle(title);
     return PaintGridPages(grid, title, &w) > 0;
 }
@@ -147,6 +169,7 @@ void PrintGrid(ConfiguredGrid *grid, const QString &title)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    printer.setPageOrientation(GridPrintOrientation(grid));
     printer.setDocName(title);
     QPrintPreviewDialog dlg(&printer, grid);
     dlg.setObjectName(QStringLiteral("GridPrintPreview"));
