@@ -63,6 +63,7 @@ TfrmLogin::TfrmLogin(TfrmMain *main, QWidget *parent) : QWidget(parent), m_main(
     m_date = new QDateEdit(QDate::currentDate(), dateGroup);
     m_date->setObjectName(QStringLiteral("dtpLoginDate"));
     m_date->setCalendarPopup(true);
+    m_date->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     m_date->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日' dddd"));
     (new QVBoxLayout(dateGroup))->addWidget(m_date);
 

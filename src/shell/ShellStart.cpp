@@ -14,11 +14,14 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 
 void ShellStart::prepareApplication()
 {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // Dates and day names in Chinese, whatever the desktop's language.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Chinese text needs a CJK face; Noto Sans CJK comes with the system.
     for (const char *family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
         if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {

@@ -1,0 +1,96 @@
+// Start-up figures on SQLite, offscreen, through the program's own start-up
+// path (splash wait excluded): program start to login window shown, and
+// "确定登录 &O" to main window shown.
+#include "admin/AdminScreens.h"
+#include "core/AppHome.h"
+#include "core/Database.h"
+#include "core/HomeSetup.h"
+#include "core/LinksStore.h"
+#include "shell/LoginFrm.h"
+#include "shell/MainFrm.h"
+#include "shell/ShellStart.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+void settle() { QCoreApplication::processEvents(); }
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+}
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer processStart;
+    processStart.start();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    AppHome::setCurrent(home);
+
+    QElapsedTimer t;
+    t.start();
+    HomeSetup::create(home);
+    const double firstStartSetup = ms(t);
+
+    // First start-up in this process: what the user waits for after the splash.
+    t.restart();
+    ShellStart::prepareApplication();
+    RegisterAdminScreens();
+    ShellWindows w = ShellStart::start(0, false);
+    settle();
+    const double firstLoginShown = ms(t);
+    const double sinceProcessStart = ms(processStart);
+
+    Messages::Recorder quiet;
+    auto loginOnce = [&w]() {
+        w.login->setMaximiseMain(false);
+        w.login->findChild<QComboBox *>(QStringLiteral("cbbOperator"))->setEditText(QStringLiteral("Admin"));
+        w.login->findChild<QLineEdit *>(QStringLiteral("edtPassWord"))->clear();
+        QElapsedTimer l;
+        l.start();
+        w.login->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        settle();
+        return ms(l);
+    };
+    QList<double> logins{loginOnce()};
+    const double firstLogin = logins.first();
+
+    // Repeated start-ups and logins (warm caches, same home).
+    QList<double> starts;
+    for (int i = 0; i < 10; ++i) {
+        delete w.login;
+        delete w.main;
+        Db::closeShared();
+        t.restart();
+        w = ShellStart::start(0, false);
+        settle();
+        starts << ms(t);
+        logins << loginOnce();
+    }
+    if (!w.main->isVisible())
+        std::printf("warning: the last login did not show the main window: %s\n", qPrintable(quiet.last()));
+
+    std::printf("shell start-up on SQLite (offscreen, splash wait excluded)\n");
+    std::printf("  first start, home set-up (once per installation): %8.1f ms\n", firstStartSetup);
+    std::printf("  program start to login window shown, first:       %8.1f ms (process start %0.1f ms)\n", firstLoginShown,
+                sinceProcessStart);
+    std::printf("  program start to login window shown, median of 10: %7.1f ms (target <= 300)\n", median(starts));
+    std::printf("  login to main window shown, first:                 %7.1f ms\n", firstLogin);
+    std::printf("  login to main window shown, median of 11:          %7.1f ms (target <= 200)\n", median(logins));
+    delete w.login;
+    delete w.main;
+    return 0;
+}
