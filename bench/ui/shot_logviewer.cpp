@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,6 +43,8 @@ int main(int argc, char **argv)
                                     " QuosMoney, QuosCost, QuosDiscount, QuosTax, QuosGain) values ('BJ1', 0, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?)"),
                      {i + 1, QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("不锈钢螺丝 M%1").arg(i % 9 + 3), 12.5 + i,
                       1 + i % 5, (12.5 + i) * (1 + i % 5), 7.0, (12.5 + i) * (1 + i % 5) * 0.13, 3.0});
+        if (argc > 3)   // a variant with frozen columns, title filters and record numbers
+            Db::exec(QStringLiteral("update DicGrid set FrozenCols = 2, STFilter = 1, EhShowRecNo = 1, MultiTitle = 1 where GridID = 15"));
         ConfiguredGrid grid;
         TDicGrid def;
         ApplyGridStyle(def, &grid, 15);
@@ -53,6 +56,9 @@ int main(int argc, char **argv)
         grid.show();
         grid.sortByColumn(grid.columnOfField(QStringLiteral("QuosGoodsName")));
         QTimer::singleShot(300, [&] {
+            if (argc > 3)
+                grid.view()->horizontalScrollBar()->setValue(300);
+            QCoreApplication::processEvents();
             grid.grab().save(out);
             ExportGridPdf(&grid, QStringLiteral("报价项目清单"), QString::fromLocal8Bit(argv[2]));
             app.quit();

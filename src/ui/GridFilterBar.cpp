@@ -1,8 +1,10 @@
 #include "GridFilterBar.h"
+#include "GridTableView.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 GridFilterBar::GridFilterBar(QTableView *view) : QWidget(view), m_view(view)
@@ -13,6 +15,7 @@ GridFilterBar::GridFilterBar(QTableView *view) : QWidget(view), m_view(view)
     connect(h, &QHeaderView::sectionResized, this, &GridFilterBar::place);
     connect(h, &QHeaderView::sectionMoved, this, &GridFilterBar::place);
     connect(h, &QHeaderView::geometriesChanged, this, &GridFilterBar::place);
+    connect(view->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, &GridFilterBar::place);
 }
 
 void GridFilterBar::rebuild(int columns, std::function<QStringList(int)> values)
@@ -74,7 +77,15 @@ void GridFilterBar::place()
             cb->hide();
             continue;
         }
-        cb->setGeometry(x0 + h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+        int clip = 0;
+        auto *gv = qobject_cast<GridTableView *>(m_view);
+        const int x = gv ? gv->columnX(c, &clip) : h->sectionViewportPosition(c);
+        // A scrolled column whose list would slide under the frozen ones is hidden.
+        if (x < clip) {
+            cb->hide();
+            continue;
+        }
+        cb->setGeometry(x0 + x, 0, h->sectionSize(c), height());
         cb->show();
     }
 }

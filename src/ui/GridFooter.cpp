@@ -1,4 +1,5 @@
 #include "GridFooter.h"
+#include "GridTableView.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -37,7 +38,12 @@ void GridFooter::paintEvent(QPaintEvent *)
     for (int logical = 0; logical < h->count(); ++logical) {
         if (h->isSectionHidden(logical))
             continue;
-        const QRect cell(x0 + h->sectionViewportPosition(logical), 0, h->sectionSize(logical), height());
+        int clip = 0;
+        auto *gv = qobject_cast<GridTableView *>(m_view);
+        const int x = gv ? gv->columnX(logical, &clip) : h->sectionViewportPosition(logical);
+        const QRect cell(x0 + x, 0, h->sectionSize(logical), height());
+        // Scrolled cells never paint over the frozen ones.
+        p.setClipRect(QRect(x0 + clip, 0, width(), height()));
         p.setPen(QColor(0xC8, 0xC8, 0xC8));
         p.drawLine(cell.right(), 0, cell.right(), height());
         const QString t = m_texts.value(logical);

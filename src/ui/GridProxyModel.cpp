@@ -77,6 +77,9 @@ bool GridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 QVariant GridProxyModel::headerData(int section, Qt::Orientation o, int role) const
 {
+    // Record numbers count the rows as shown.
+    if (o == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     QVariant v = QSortFilterProxyModel::headerData(section, o, role);
     if (o != Qt::Horizontal || role != Qt::DisplayRole || !property("sortMarks").toBool())
         return v;

@@ -10,24 +10,26 @@ namespace {
 class FrozenView : public QTableView {
 public:
     using QTableView::QTableView;
-    void setTopGap(int gap)
+    void setTopGap(int gap, int headerHeight)
     {
         m_gap = gap;
+        m_headerH = headerHeight;
         updateGeometries();
     }
 
 protected:
     void updateGeometries() override
     {
-        setViewportMargins(0, horizontalHeader()->sizeHint().height() + m_gap, 0, 0);
+        const int hh = m_headerH > 0 ? m_headerH : horizontalHeader()->sizeHint().height();
+        setViewportMargins(0, hh + m_gap, 0, 0);
         QTableView::updateGeometries();
         const QRect vg = viewport()->geometry();
-        const int hh = horizontalHeader()->sizeHint().height();
         horizontalHeader()->setGeometry(vg.left(), vg.top() - m_gap - hh, vg.width(), hh);
     }
 
 private:
     int m_gap = 0;
+    int m_headerH = 0;
 };
 } // namespace
 
@@ -127,6 +129,10 @@ void GridTableView::syncFrozen()
     m_frozen->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
     m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     m_frozen->setPalette(palette());
+    // Same row heights and scrolling, so frozen rows stay level with the others.
+    m_frozen->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    setVerticalScrollMode(ScrollPerPixel);
     const int cols = model()->columnCount();
     int shown = 0;
     for (int v = 0; v < cols; ++v) {
@@ -158,23 +164,55 @@ void GridTableView::placeFrozen()
             w += columnWidth(c);
     const int left = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
     m_frozen->setGeometry(frameWidth() + left, frameWidth(), w + 2,
-                          viewport()->height() + horizontalHeader()->height() + (m_topOn ? m_topH : 0));
-    static_cast<FrozenView *>(m_frozen)->setTopGap(m_topOn ? m_topH : 0);
+                          viewport()->height() + headerHeight() + (m_topOn ? m_topH : 0));
+    static_cast<FrozenView *>(m_frozen)->setTopGap(m_topOn ? m_topH : 0, headerHeight());
     if (m_top && m_topOn)
         m_top->raise();
+}
+
+int GridTableView::headerHeight() const
+{
+    const QHeaderView *h = horizontalHeader();
+    return h->isVisible() ? qMax(h->sizeHint().height(), h->minimumHeight()) : 0;
+}
+
+int GridTableView::frozenWidth() const
+{
+    if (!m_frozen->isVisible() || !model())
+        return 0;
+    int w = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!m_frozen->isColumnHidden(c))
+            w += columnWidth(c);
+    return w;
+}
+
+bool GridTableView::isFrozenColumn(int logical) const
+{
+    return m_frozen->isVisible() && !m_frozen->isColumnHidden(logical);
+}
+
+int GridTableView::columnX(int logical, int *clipLeft) const
+{
+    const int fw = frozenWidth();
+    if (clipLeft)
+        *clipLeft = isFrozenColumn(logical) ? 0 : fw;
+    if (isFrozenColumn(logical))
+        return horizontalHeader()->sectionPosition(logical);
+    return horizontalHeader()->sectionViewportPosition(logical);
 }
 
 void GridTableView::updateGeometries()
 {
     setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->sizeHint().width() : 0,
-                       horizontalHeader()->isVisible() ? horizontalHeader()->sizeHint().height() + (m_topOn ? m_topH : 0) : (m_topOn ? m_topH : 0),
-                       0, m_bottomOn ? m_bottomH : 0);
+                       headerHeight() + (m_topOn ? m_topH : 0), 0, m_bottomOn ? m_bottomH : 0);
     QTableView::updateGeometries();
-    // The header sits right above the viewport; move it above the filter bar.
-    if (m_topOn && horizontalHeader()->isVisible()) {
+    // The header sits right above the viewport; keep it above the filter bar
+    // and as tall as multi-line titles need.
+    if (horizontalHeader()->isVisible()) {
         const QRect vg = viewport()->geometry();
-        const int hh = horizontalHeader()->sizeHint().height();
-        horizontalHeader()->setGeometry(vg.left(), vg.top() - m_topH - hh, vg.width(), hh);
+        const int hh = headerHeight();
+        horizontalHeader()->setGeometry(vg.left(), vg.top() - (m_topOn ? m_topH : 0) - hh, vg.width(), hh);
     }
     placeBars();
     placeFrozen();

@@ -21,6 +21,13 @@ public:
     // Re-applies model, delegate and column state to the frozen view.
     void syncFrozen();
     void setModel(QAbstractItemModel *model) override;
+    // Width covered by frozen columns (0 when none).
+    int frozenWidth() const;
+    bool isFrozenColumn(int logical) const;
+    // Left edge of a column in viewport coordinates as the user sees it:
+    // frozen columns never scroll. `clipLeft` is where scrolled columns start.
+    int columnX(int logical, int *clipLeft = nullptr) const;
+    int headerHeight() const;
 
 protected:
     void updateGeometries() override;
