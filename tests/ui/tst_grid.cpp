@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -249,8 +250,44 @@ private slots:
         grid.sortByColumn(0, true);   // Code descending, Name still ascending
         QCOMPARE(order(), QStringLiteral("2,3,1"));
         QVERIFY(grid.proxy()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().contains(QStringLiteral("▼")));
+        // record numbers count the rows as shown, whatever their order
+        QCOMPARE(grid.proxy()->headerData(0, Qt::Vertical, Qt::DisplayRole).toInt(), 1);
         grid.clearSort();
         QCOMPARE(order(), QStringLiteral("1,2,3"));
+    }
+
+    void inPlaceEditingAndPickerHook()
+    {
+        defineGrid(-1, QString());
+        Db::exec(QStringLiteral("update DicGrids set ButtonStyle = 18, DDPassFieldNames = ?, DDAssignBackFieldNames = ? where GridID = ? and FieldName = ?"),
+                 {QStringLiteral("Code"), QStringLiteral("Code;Name"), G, QStringLiteral("Code")});
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        RecordSet rs;
+        rs.setQuery(QString::fromUtf8(rowsSql));
+        grid.setRecordSet(&rs);
+        rs.open();
+        // Qty (column 2) is editable, Name (column 1) is read-only
+        QVERIFY(grid.proxy()->setData(grid.proxy()->index(1, 2), 9, Qt::EditRole));
+        QCOMPARE(rs.value(1, QStringLiteral("Qty")).toInt(), 9);
+        QCOMPARE(rs.rowStatus(1), RecordSet::RowStatus::Modified);
+        QCOMPARE(rs.state(), RecordSet::State::Browse);
+        QVERIFY(!(grid.proxy()->flags(grid.proxy()->index(1, 1)) & Qt::ItemIsEditable));
+        // the picker of button style 18 gets the row and the pass/assign-back fields
+        int gotRow = -1;
+        GridColumn gotCol;
+        grid.setPickerHook([&](ConfiguredGrid *, int row, const GridColumn &c) {
+            gotRow = row;
+            gotCol = c;
+        });
+        QSignalSpy spy(&grid, &ConfiguredGrid::editButtonClicked);
+        grid.pressEditButton(2, 0);
+        QCOMPARE(gotRow, 2);
+        QCOMPARE(gotCol.buttonStyle, 18);
+        QCOMPARE(gotCol.ddAssignBackFieldNames, QStringLiteral("Code;Name"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().at(1).toString(), QStringLiteral("Code"));
     }
 
     void findNextMovesCurrent()
