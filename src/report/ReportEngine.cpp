@@ -182,13 +182,13 @@ QString Report::Private::rewrite(const QString &expr, int band)
         auto it = call.globalMatch(s);
         while (it.hasNext()) {
             const auto m = it.next();
-            const int idx = functions.indexOf(m.captured(1), 0);
             QString canonical;
             for (const QString &f : functions)
                 if (f.compare(m.captured(1), Qt::CaseInsensitive) == 0)
                     canonical = f;
-            Q_UNUSED(idx);
-            if (canonical.isEmpty() || m.capturedStart(1) > 0 && s.at(m.capturedStart(1) - 1) == QLatin1Char('.'))
+            // A method of an object ("x.floattocnmoney(") is not ours.
+            const bool member = m.capturedStart(1) > 0 && s.at(m.capturedStart(1) - 1) == QLatin1Char('.');
+            if (canonical.isEmpty() || member)
                 continue;
             out += s.mid(last, m.capturedStart(1) - last) + canonical;
             last = m.capturedEnd(1);
