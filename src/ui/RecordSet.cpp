@@ -142,6 +142,8 @@ int RecordSet::readRows(int limit)
         }
         Row r;
         for (int i = 0; i < n; ++i) {
+            if (m_query->isNull(i))
+                continue;
             QVariant v = m_query->value(i);
             if (!v.isNull()) {
                 r.values.cols.append(i);
