@@ -72,6 +72,18 @@ int main(int argc, char **argv)
     f.show();
     f.search();
     f.grid()->view()->selectRow(2);
+    if (qEnvironmentVariableIsSet("SHOT_PREVIEW")) {
+        // The print preview as the print button opens it.
+        QTimer::singleShot(1500, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                w->grab().save(out);
+                w->close();
+            }
+        });
+        f.printList();
+        TestDb::tearDown();
+        return 0;
+    }
     QTimer::singleShot(300, [&] {
         f.grab().save(out);
         app.quit();

@@ -97,7 +97,7 @@ int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice
     const int pages = qMax(1, (lines + perPage - 1) / perPage);
     const double pad = dpi / 40.0;
 
-    auto drawRow = [&](int y, const QStringList &texts, bool header, bool numericRight, const QColor &back) {
+    auto drawRow = [&](int y, const QStringList &texts, bool header, const QList<bool> &numeric, const QColor &back) {
         double x = 0;
         for (int i = 0; i < l.widths.size(); ++i) {
             const QRectF cell(x, y, l.widths.at(i), rowH);
@@ -106,9 +106,7 @@ int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice
             p.setPen(QPen(Qt::black, dpi / 150.0));
             p.drawRect(cell);
             Qt::Alignment a = header ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
-            bool ok = false;
-            texts.value(i).toDouble(&ok);
-            if (!header && numericRight && ok)
+            if (!header && numeric.value(i))
                 a = Qt::AlignRight | Qt::AlignVCenter;
             const QString t = p.fontMetrics().elidedText(texts.value(i), Qt::ElideRight, int(cell.width() - 2 * pad));
             p.drawText(cell.adjusted(pad, 0, -pad, 0), a, t);
@@ -126,19 +124,30 @@ int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice
         p.drawText(QRect(0, 0, area.width(), titleH), Qt::AlignCenter, title);
         p.setFont(head);
         int y = titleH;
-        drawRow(y, l.titles, true, false, QColor(0xDC, 0xE6, 0xF1));
+        drawRow(y, l.titles, true, {}, QColor(0xDC, 0xE6, 0xF1));
         y += rowH;
         p.setFont(body);
         for (int n = 0; n < perPage && next < rows.size(); ++n, ++next) {
             QStringList texts;
-            for (int c : l.columns)
-                texts << m->index(rows.at(next), c).data(Qt::DisplayRole).toString();
-            drawRow(y, texts, false, true, QColor());
+            QList<bool> numeric;
+            for (int c : l.columns) {
+                const QModelIndex idx = m->index(rows.at(next), c);
+                texts << idx.data(Qt::DisplayRole).toString();
+                const int t = idx.data(RecordSetModel::RawRole).typeId();
+                numeric << (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Float);
+            }
+            drawRow(y, texts, false, numeric, QColor());
             y += rowH;
         }
         if (pg == pages - 1 && !l.footer.isEmpty()) {
             p.setFont(head);
-            drawRow(y, l.footer, false, true, QColor(0xFD, 0xE9, 0xD9));
+            QList<bool> numeric;
+            for (const QString &f : l.footer) {
+                bool ok = false;
+                f.toDouble(&ok);
+                numeric << ok;
+            }
+            drawRow(y, l.footer, false, numeric, QColor(0xFD, 0xE9, 0xD9));
             p.setFont(body);
         }
         p.drawText(QRect(0, area.height() - footH, area.width(), footH), Qt::AlignCenter,
