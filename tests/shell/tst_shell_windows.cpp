@@ -6,7 +6,10 @@
 #include "shell/LinksFrm.h"
 #include "shell/LoginFrm.h"
 #include "shell/MainFrm.h"
+#include "shell/LogFrm.h"
+#include "shell/ShellStart.h"
 #include "shell/ShellStyles.h"
+#include "shell/LogoFrm.h"
 
 #include "core/AppHome.h"
 #include "core/HomeSetup.h"
@@ -59,6 +62,25 @@ private slots:
         m_started.clear();
         m_opened.clear();
         m_installed.clear();
+    }
+
+    void startUpShowsLoginOnly()
+    {
+        ShellStart::prepareApplication();
+        ShellWindows w = ShellStart::start(0, false);
+        QVERIFY(w.login->isVisible());
+        QVERIFY(!w.main->isVisible());
+        QCOMPARE(w.login->findChild<QComboBox *>(QStringLiteral("cbbOperator"))->currentText(), LinksStore::lastUser());
+        QCOMPARE(w.login->selectedLinkCode(), QStringLiteral("1"));
+        QCOMPARE(QApplication::applicationDisplayName(), LinksStore::applicationTitle());
+        QVERIFY(LinksStore::applicationTitle().contains(QStringLiteral("(通用版) v")));
+        // The log viewer registers itself: its command is available.
+        QVERIFY(w.main->action(QStringLiteral("mniLog"))->isEnabled());
+        delete w.login;
+        delete w.main;
+        TfrmLogo splash;
+        QCOMPARE(splash.size(), QSize(488, 300));
+        QVERIFY(splash.hasPicture());
     }
 
     void accessCode_data()
