@@ -60,7 +60,7 @@ ConfiguredGrid::ConfiguredGrid(QWidget *parent) : QWidget(parent)
 
     // The footer follows every change of the shown rows.
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &ConfiguredGrid::refreshFooter);
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &ConfiguredGrid::refreshFooter);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) { footerRowsInserted(first, last); });
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &ConfiguredGrid::refreshFooter);
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, &ConfiguredGrid::refreshFooter);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &ConfiguredGrid::refreshFooter);
@@ -281,34 +281,47 @@ void ConfiguredGrid::setFooterCountColumn(int column)
 
 void ConfiguredGrid::refreshFooter()
 {
+    m_sumCols.clear();
+    m_sums.clear();
     if (!m_footerOn)
         return;
-    QHash<int, QString> texts;
-    const int cols = columnCount();
-    QList<int> summed;
-    for (int c = 0; c < m_columns.size() && c < cols; ++c)
+    for (int c = 0; c < m_columns.size() && c < columnCount(); ++c)
         if (m_columns.at(c).sum)
-            summed << c;
-    QVector<double> sums(summed.size(), 0.0);
-    const int rows = m_proxy->rowCount();
+            m_sumCols << c;
+    m_sums.fill(0.0, m_sumCols.size());
+    addToSums(0, m_proxy->rowCount() - 1);
+}
+
+void ConfiguredGrid::footerRowsInserted(int first, int last)
+{
+    // Sums do not depend on order: rows appended by a packet are just added.
+    if (!m_footerOn || m_sums.size() != m_sumCols.size()) {
+        refreshFooter();
+        return;
+    }
+    addToSums(first, last);
+}
+
+void ConfiguredGrid::addToSums(int first, int last)
+{
     RecordSet *rs = recordSet();
-    if (rs && !summed.isEmpty()) {
+    if (rs && !m_sumCols.isEmpty()) {
         QList<int> fields;
-        for (int c : summed)
+        for (int c : std::as_const(m_sumCols))
             fields << m_model->fieldOf(c);
-        for (int r = 0; r < rows; ++r) {
+        for (int r = first; r <= last; ++r) {
             const int src = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
             for (int i = 0; i < fields.size(); ++i)
                 if (fields.at(i) >= 0)
-                    sums[i] += rs->value(src, fields.at(i)).toDouble();
+                    m_sums[i] += rs->value(src, fields.at(i)).toDouble();
         }
     }
-    for (int i = 0; i < summed.size(); ++i) {
-        const int dot = m_columns.at(summed.at(i)).dotSize;
-        texts.insert(summed.at(i), RecordSetModel::formatValue(QVariant(sums.at(i)), dot));
-    }
+    QHash<int, QString> texts;
+    const int cols = columnCount();
+    for (int i = 0; i < m_sumCols.size(); ++i)
+        texts.insert(m_sumCols.at(i), RecordSetModel::formatValue(QVariant(m_sums.at(i)), m_columns.at(m_sumCols.at(i)).dotSize));
     if (m_countColumn >= 0 && m_countColumn < cols)
-        texts.insert(m_countColumn, QStringLiteral("%1 条").arg(rows));
+        texts.insert(m_countColumn, QStringLiteral("%1 条").arg(m_proxy->rowCount()));
     int label = -1;
     if (m_footerLabel >= 0 && m_footerLabel < cols && !m_footerText.isEmpty()) {
         texts.insert(m_footerLabel, m_footerText);

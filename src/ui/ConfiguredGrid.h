@@ -100,6 +100,8 @@ signals:
 private:
     void rebuildColumns();
     void refreshHeaderMode();
+    void footerRowsInserted(int first, int last);
+    void addToSums(int first, int last);
     GridTableView *m_view;
     RecordSetModel *m_model;
     GridProxyModel *m_proxy;
@@ -112,6 +114,8 @@ private:
     int m_footerLabel = -1;
     QString m_footerText;
     int m_countColumn = -1;
+    QList<int> m_sumCols;
+    QVector<double> m_sums;
     bool m_filtersOn = false;
     bool m_titleSortAll = false;
     int m_packet = 60;

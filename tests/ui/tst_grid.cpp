@@ -108,6 +108,27 @@ private slots:
         QCOMPARE(grid.rowCount(), 3);
     }
 
+    void footerFollowsPackets()
+    {
+        defineGrid(2, QStringLiteral("合计"));
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, G);
+        RecordSet rs;
+        grid.setRecordSet(&rs);
+        rs.setPacketRec(2);
+        rs.setQuery(QString::fromUtf8(rowsSql));
+        rs.open();
+        QCOMPARE(grid.footerText(4), QStringLiteral("9.75"));    // the loaded rows only
+        rs.fetchMore();
+        QCOMPARE(grid.footerText(4), QStringLiteral("14.75"));
+        rs.setCurrentRow(1);
+        rs.remove();
+        QCOMPARE(grid.footerText(4), QStringLiteral("8.00"));
+        rs.setValue(0, QStringLiteral("Amount"), 1.0);
+        QCOMPARE(grid.footerText(4), QStringLiteral("6.00"));
+    }
+
     void footerVariants_data()
     {
         QTest::addColumn<int>("sumList");
