@@ -6,6 +6,7 @@
 #include "ShellModal.h"
 #include "ShellStyles.h"
 
+#include "core/AppHome.h"
 #include "core/Database.h"
 #include "core/LinksStore.h"
 #include "core/Login.h"
@@ -14,6 +15,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -252,6 +255,15 @@ bool TfrmLogin::login()
     const QDate date = m_date->date();
     LoginOutcome o;
     try {
+        // Opening an SQLite file that is not there would create an empty
+        // database and log into it as if it were the firm's.
+        if (const auto l = LinksStore::link(selectedLinkCode())) {
+            const DbTarget t = LinksStore::targetFor(*l, AppHome::current());
+            if (t.kind == DbKindSQLite && !QFileInfo(t.file).isFile()) {
+                Messages::error(QStringLiteral("无法打开数据库。\n数据库文件不存在：%1").arg(QDir::toNativeSeparators(t.file)));
+                return false;
+            }
+        }
         o = CoreLogin(selectedLinkCode(), name, m_password->text(), date);
     } catch (const DbError &e) {
         Messages::error(e.message());

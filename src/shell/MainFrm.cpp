@@ -218,7 +218,20 @@ GuardedAction *TfrmMain::makeAction(const ShellCommand &c)
     a->setObjectName(c.id);
     if (!c.icon.isEmpty())
         a->setIcon(ShellStyles::icon(c.icon));
-    connect(a, &GuardedAction::granted, this, [this, id = c.id] { run(m_byId.value(id)); });
+    // The check runs here rather than in the action's own handler so that a
+    // database failure during it becomes a message instead of escaping
+    // through the signal and ending the program.
+    disconnect(a, &QAction::triggered, a, nullptr);
+    connect(a, &QAction::triggered, this, [this, a, id = c.id] {
+        try {
+            if (!a->check())
+                return;
+        } catch (const DbError &e) {
+            Messages::error(e.message());
+            return;
+        }
+        run(m_byId.value(id));
+    });
     m_actions[c.id].append(a);
     return a;
 }

@@ -194,6 +194,40 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("请选择登录用户！")});
     }
 
+    void missingDatabaseFileIsNotCreated()
+    {
+        if (TestDb::target().kind != DbKindSQLite)
+            QSKIP("SQLite links only");
+        Link gone = m_link;
+        gone.code = QStringLiteral("40");
+        gone.database = QStringLiteral("gone.db");
+        LinksStore::saveLink(gone);
+        m_login->FitLinks();
+        Messages::Recorder rec;
+        m_login->selectLink(QStringLiteral("40"));
+        in<QComboBox>(m_login, "cbbOperator")->setEditText(QStringLiteral("Admin"));
+        in<QPushButton>(m_login, "btnOK")->click();
+        QVERIFY(!m_main->isVisible());
+        QCOMPARE(rec.records.size(), 1);
+        QCOMPARE(rec.records.first().kind, Messages::Kind::Error);
+        QVERIFY(rec.last().contains(QStringLiteral("gone.db")));
+        QVERIFY(!QFile::exists(QDir(AppHome::databaseFolder()).filePath(QStringLiteral("gone.db"))));
+        LinksStore::deleteLink(QStringLiteral("40"));
+        m_login->FitLinks();
+    }
+
+    void databaseFailureDuringACommandIsReported()
+    {
+        QVERIFY(loginAs(QStringLiteral("Admin"), QString()));
+        Db::closeShared();
+        Messages::Recorder rec;
+        m_main->action(QStringLiteral("tbtnGoods"))->trigger();
+        QCOMPARE(rec.records.size(), 1);
+        QCOMPARE(rec.records.first().kind, Messages::Kind::Error);
+        QVERIFY(!m_main->pgcMain());
+        backToLogin();
+    }
+
     void moduleTabs()
     {
         QVERIFY(loginAs(QStringLiteral("Admin"), QString()));
