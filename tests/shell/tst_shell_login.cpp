@@ -271,6 +271,15 @@ private slots:
         QVERIFY(!m_main->findChild<QTabWidget *>(QStringLiteral("pgcMain")));
         QVERIFY(!m_main->screen(QStringLiteral("TfrmGoods")));
         QVERIFY(in<QLineEdit>(m_login, "edtPassWord")->text().isEmpty());
+        QCOMPARE(in<QDateEdit>(m_login, "dtpLoginDate")->date(), QDate::currentDate());
+        // Clicking the picture puts "Admin" into the operator box; Enter in
+        // the password field logs in.
+        in<QComboBox>(m_login, "cbbOperator")->setEditText(QString());
+        QTest::mouseClick(in<QLabel>(m_login, "imgLogin"), Qt::LeftButton);
+        QCOMPARE(in<QComboBox>(m_login, "cbbOperator")->currentText(), QStringLiteral("Admin"));
+        m_login->selectLink(m_link.code);
+        QTest::keyClick(in<QLineEdit>(m_login, "edtPassWord"), Qt::Key_Return);
+        QVERIFY(m_main->isVisible());
     }
 
     void deniedAndGrantedCommands()
@@ -446,6 +455,37 @@ private slots:
         QCOMPARE(dialogs, 0);
         QVERIFY(rec.records.isEmpty());
         QVERIFY(!LinksStore::link(QStringLiteral("31")));
+    }
+
+    void linkPasswordGuardsProperties()
+    {
+        Link guarded = m_link;
+        guarded.code = QStringLiteral("32");
+        guarded.setPassword = Passwords::hash(QStringLiteral("pw"));
+        LinksStore::saveLink(guarded);
+        m_login->show();
+        m_login->FitLinks();
+        QVERIFY(m_login->selectLink(QStringLiteral("32")));
+        QStringList shown;
+        ShellModal::setRunner([&](QDialog *d) {
+            shown << d->objectName();
+            if (auto *dlg = qobject_cast<TfrmLoginSetPassWord *>(d)) {
+                dlg->findChild<QLineEdit *>(QStringLiteral("edtPassWord"))->setText(QStringLiteral("pw"));
+                return dlg->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            }
+            if (auto *ed = qobject_cast<TfrmLinks *>(d)) {
+                // The editor opens on the chosen link.
+                if (ed->findChild<QLineEdit *>(QStringLiteral("edtLinksCode"))->text() != QLatin1String("32"))
+                    shown << QStringLiteral("wrong link");
+                ed->reject();
+            }
+            return int(QDialog::Rejected);
+        });
+        in<QPushButton>(m_login, "btnProperty")->click();
+        QCOMPARE(shown, (QStringList{QStringLiteral("TfrmLoginSetPassWord"), QStringLiteral("TfrmLinks")}));
+        QVERIFY(LinksStore::link(QStringLiteral("32")));
+        LinksStore::deleteLink(QStringLiteral("32"));
+        m_login->FitLinks();
     }
 
     void passwordChange()
