@@ -6,6 +6,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,9 @@ TfrmLinks::TfrmLinks(const QString &code, QWidget *parent) : QDialog(parent), m_
     m_code = line("edtLinksCode");
     m_setPassword = line("edtLinksSetPassWord", true);
     m_name = line("edtLinksName");
+    m_clearSetPassword = new QCheckBox(QStringLiteral("清除链接密码"), this);
+    m_clearSetPassword->setObjectName(QStringLiteral("chkClearSetPassWord"));
+    m_clearSetPassword->setVisible(false);
     m_mode = new QComboBox(this);
     m_mode->setObjectName(QStringLiteral("cbbLinksMode"));
     m_mode->addItems({QString::fromLatin1(LinksStore::ModeSQLite), QString::fromLatin1(LinksStore::ModePostgres)});
@@ -60,7 +64,10 @@ TfrmLinks::TfrmLinks(const QString &code, QWidget *parent) : QDialog(parent), m_
 
     auto *top = new QFormLayout;
     top->addRow(QStringLiteral("链接编号："), m_code);
-    top->addRow(QStringLiteral("链接密码："), m_setPassword);
+    auto *pwRow = new QHBoxLayout;
+    pwRow->addWidget(m_setPassword, 1);
+    pwRow->addWidget(m_clearSetPassword);
+    top->addRow(QStringLiteral("链接密码："), pwRow);
     top->addRow(QStringLiteral("链接名称："), m_name);
     auto *group = new QGroupBox(QStringLiteral("链接方式："), this);
     group->setObjectName(QStringLiteral("grpLinksMode"));
@@ -112,8 +119,15 @@ TfrmLinks::TfrmLinks(const QString &code, QWidget *parent) : QDialog(parent), m_
         m_storedSetPassword = l->setPassword;
         m_operators = l->operators;
         // The link password is kept only as a hash: it is never shown.
-        if (!m_storedSetPassword.isEmpty())
+        if (!m_storedSetPassword.isEmpty()) {
             m_setPassword->setPlaceholderText(QStringLiteral("已设置，留空则保持不变"));
+            m_clearSetPassword->setVisible(true);
+            connect(m_clearSetPassword, &QCheckBox::toggled, m_setPassword, [this](bool on) {
+                m_setPassword->setEnabled(!on);
+                if (on)
+                    m_setPassword->clear();
+            });
+        }
     }
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { applyModeLayout(); });
     connect(m_chooseDb, &QPushButton::clicked, this, &TfrmLinks::chooseDatabaseFile);
@@ -167,7 +181,10 @@ Link TfrmLinks::edited() const
     } else {
         l.database = QFileInfo(l.database).fileName();
     }
-    l.setPassword = m_setPassword->text().isEmpty() ? m_storedSetPassword : Passwords::hash(m_setPassword->text());
+    if (m_clearSetPassword->isChecked())
+        l.setPassword.clear();
+    else
+        l.setPassword = m_setPassword->text().isEmpty() ? m_storedSetPassword : Passwords::hash(m_setPassword->text());
     l.operators = m_operators;
     return l;
 }

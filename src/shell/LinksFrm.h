@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -34,6 +35,7 @@ private:
     QFormLayout *m_form = nullptr;
     QLineEdit *m_code;
     QLineEdit *m_setPassword;
+    QCheckBox *m_clearSetPassword;
     QLineEdit *m_name;
     QComboBox *m_mode;
     QLineEdit *m_server;

@@ -18,6 +18,7 @@
 #include "ui/Messages.h"
 #include "ui/ScreenRegistry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -396,6 +397,24 @@ private slots:
         // The link password is kept as a hash, never in clear.
         QVERIFY(Passwords::isHash(saved->setPassword));
         QVERIFY(LinksStore::verifyLinkPassword(*saved, QStringLiteral("链接密码")));
+        // Editing keeps the stored password when the field stays empty, and
+        // can clear it on request.
+        {
+            QPointer<TfrmLinks> ed = new TfrmLinks(QStringLiteral("20"));
+            QCOMPARE(in<QLineEdit>(ed, "edtLinksSetPassWord")->text(), QString());
+            in<QLineEdit>(ed, "edtLinksName")->setText(QStringLiteral("改名"));
+            QVERIFY(ed->confirm());
+            delete ed;
+        }
+        QCOMPARE(LinksStore::link(QStringLiteral("20"))->setPassword, saved->setPassword);
+        QCOMPARE(LinksStore::link(QStringLiteral("20"))->name, QStringLiteral("改名"));
+        {
+            QPointer<TfrmLinks> ed = new TfrmLinks(QStringLiteral("20"));
+            in<QCheckBox>(ed, "chkClearSetPassWord")->setChecked(true);
+            QVERIFY(ed->confirm());
+            delete ed;
+        }
+        QVERIFY(LinksStore::link(QStringLiteral("20"))->setPassword.isEmpty());
         // A database that cannot be opened writes nothing.
         {
             QPointer<TfrmLinks> ed = new TfrmLinks(QString());
