@@ -85,8 +85,9 @@ int main(int argc, char **argv)
 
     std::printf("shell start-up on SQLite (offscreen, splash wait excluded)\n");
     std::printf("  first start, home set-up (once per installation): %8.1f ms\n", firstStartSetup);
-    std::printf("  program start to login window shown, first:       %8.1f ms (process start %0.1f ms)\n", firstLoginShown,
-                sinceProcessStart);
+    std::printf("  program start to login window shown, first:       %8.1f ms\n", firstLoginShown);
+    std::printf("  process start to login window shown, first:       %8.1f ms (home set-up subtracted)\n",
+                sinceProcessStart - firstStartSetup);
     std::printf("  program start to login window shown, median of 10: %7.1f ms (target <= 300)\n", median(starts));
     std::printf("  login to main window shown, first:                 %7.1f ms\n", firstLogin);
     std::printf("  login to main window shown, median of 11:          %7.1f ms (target <= 200)\n", median(logins));
