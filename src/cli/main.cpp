@@ -48,7 +48,9 @@ QSqlDatabase openLinkDatabase(const QString &code)
     const auto link = LinksStore::link(code);
     if (!link)
         throw DbError(QStringLiteral("链接“%1”不存在。").arg(code));
-    return Db::open(LinksStore::targetFor(*link, AppHome::current()), QStringLiteral("vantorctl"));
+    const DbTarget target = LinksStore::targetFor(*link, AppHome::current());
+    LinksStore::requireExisting(target);
+    return Db::open(target, QStringLiteral("vantorctl"));
 }
 
 } // namespace

@@ -151,6 +151,12 @@ DbTarget LinksStore::targetFor(const Link &l, const QString &home)
     return t;
 }
 
+void LinksStore::requireExisting(const DbTarget &t)
+{
+    if (t.kind == DbKindSQLite && !QFileInfo(t.file).isFile())
+        throw DbError(QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(t.file)));
+}
+
 QString LinksStore::displayText(const Link &l, const QString &home)
 {
     if (kindOfMode(l.mode) == DbKindPostgres)

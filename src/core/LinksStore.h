@@ -49,6 +49,9 @@ public:
 
     static int kindOfMode(const QString &mode);      // 1, 2, or 0 for an unknown text
     static DbTarget targetFor(const Link &link, const QString &home);
+    // Throws DbError when the target is an SQLite file that does not exist:
+    // opening it would create an empty database and use it as the firm's.
+    static void requireExisting(const DbTarget &target);
     static QString displayText(const Link &link, const QString &home);
 
     static QVariantMap apps();

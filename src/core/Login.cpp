@@ -49,7 +49,9 @@ LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, con
 
     Db::closeShared();
     try {
-        Db::openShared(LinksStore::targetFor(*link, AppHome::current()));
+        const DbTarget target = LinksStore::targetFor(*link, AppHome::current());
+        LinksStore::requireExisting(target);
+        Db::openShared(target);
         Migrator::backupAndMigrate(Db::shared(), AppHome::backupFolder());
     } catch (const DbError &e) {
         Db::closeShared();
@@ -96,8 +98,7 @@ bool RefreshLinkOperators(const QString &linkCode)
     QStringList names;
     try {
         const DbTarget t = LinksStore::targetFor(*link, AppHome::current());
-        if (t.kind == DbKindSQLite && !QFileInfo::exists(t.file))
-            return false;
+        LinksStore::requireExisting(t);
         QSqlDatabase d = Db::open(t, name);
         QSqlQuery q = Db::exec(d, QStringLiteral("select OperatorName from DicOperator where OperatorType = ? and OperatorEnabled = ? order by OperatorCode"),
                                {QStringLiteral("操作员"), true});

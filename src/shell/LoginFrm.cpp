@@ -255,15 +255,6 @@ bool TfrmLogin::login()
     const QDate date = m_date->date();
     LoginOutcome o;
     try {
-        // Opening an SQLite file that is not there would create an empty
-        // database and log into it as if it were the firm's.
-        if (const auto l = LinksStore::link(selectedLinkCode())) {
-            const DbTarget t = LinksStore::targetFor(*l, AppHome::current());
-            if (t.kind == DbKindSQLite && !QFileInfo(t.file).isFile()) {
-                Messages::error(QStringLiteral("无法打开数据库。\n数据库文件不存在：%1").arg(QDir::toNativeSeparators(t.file)));
-                return false;
-            }
-        }
         o = CoreLogin(selectedLinkCode(), name, m_password->text(), date);
     } catch (const DbError &e) {
         Messages::error(e.message());

@@ -145,6 +145,10 @@ private slots:
         LinksStore::saveLink(broken);
         QVERIFY(!RefreshLinkOperators(QStringLiteral("8")));
         QCOMPARE(LinksStore::link(QStringLiteral("8"))->operators, QStringLiteral("keep"));
+        // Logging in on it fails instead of creating an empty database.
+        const LoginOutcome o = CoreLogin(QStringLiteral("8"), QStringLiteral("Admin"), QString(), QDate::currentDate());
+        QCOMPARE(o.status, LoginOutcome::ConnectFailed);
+        QVERIFY(o.detail.contains(QStringLiteral("missing.db")));
         QVERIFY(!QFile::exists(QDir(AppHome::databaseFolder()).filePath(QStringLiteral("missing.db"))));
     }
 
