@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   libsqlite3-dev libsodium-dev libxlsxwriter-dev libzint-dev libfreexl-dev
   fonts-noto-cjk adwaita-icon-theme
 )
-TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils)
+TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)
 
 # Installs whatever of the given packages is missing (apt-get; sudo when not root).
 ensure_packages() {
