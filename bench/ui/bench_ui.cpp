@@ -5,7 +5,7 @@
 #include "ui/GridExport.h"
 #include "ui/GridStyle.h"
 #include "ui/GridTableView.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "ui/ConfiguredGrid.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 
 #include <QApplication>
 #include <QScreen>

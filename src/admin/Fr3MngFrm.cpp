@@ -11,7 +11,7 @@
 #include "ui/RecordSetModel.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 
 #include <QAction>
 #include <QComboBox>

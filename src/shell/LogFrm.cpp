@@ -10,7 +10,7 @@
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
 

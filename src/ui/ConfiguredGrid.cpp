@@ -6,7 +6,7 @@
 #include "GridProxyModel.h"
 #include "GridStyle.h"
 #include "GridTableView.h"
-#include "RecordSet.h"
+#include "core/RecordSet.h"
 #include "RecordSetModel.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "FieldBinder.h"
 #include "NullableDateEdit.h"
-#include "RecordSet.h"
+#include "core/RecordSet.h"
 #include "core/Database.h"
 
 #include <QCheckBox>

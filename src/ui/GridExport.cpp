@@ -3,7 +3,7 @@
 #include "FileDialogs.h"
 #include "GridTableView.h"
 #include "Messages.h"
-#include "RecordSet.h"
+#include "core/RecordSet.h"
 #include "RecordSetModel.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "RecordSetModel.h"
-#include "RecordSet.h"
+#include "core/RecordSet.h"
 #include "core/Database.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
-#include "RecordSet.h"
+#include "core/RecordSet.h"
 
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT

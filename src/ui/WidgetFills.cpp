@@ -1,6 +1,6 @@
 #include "WidgetFills.h"
 #include "ConfiguredGrid.h"
-#include "RecordSet.h"
+#include "core/RecordSet.h"
 #include "TypeTreeHelper.h"
 #include "core/Lookups.h"
 

@@ -7,7 +7,7 @@
 #include "report/ReportServices.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QAction>

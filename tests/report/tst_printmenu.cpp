@@ -8,7 +8,7 @@
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
 #include "report/RecordSetDataset.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 #include "report/ReportServices.h"
 #include "ui/Messages.h"
 

@@ -10,7 +10,7 @@
 #include "ui/GridStyle.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 
 #include <QItemSelectionModel>
 #include <QProcess>

@@ -7,7 +7,7 @@
 #include "ui/GridProxyModel.h"
 #include "ui/GridStyle.h"
 #include "ui/GridTableView.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 #include "ui/RecordSetModel.h"
 
 #include <QHeaderView>

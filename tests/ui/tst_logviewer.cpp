@@ -9,7 +9,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/GridTableView.h"
 #include "ui/NullableDateEdit.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 #include "ui/RecordSetModel.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "support/TestDb.h"
 #include "ui/ConfiguredGrid.h"
 #include "ui/EditState.h"
-#include "ui/RecordSet.h"
+#include "core/RecordSet.h"
 #include "ui/TypeTreeHelper.h"
 #include "ui/WidgetFills.h"
 
