@@ -1,4 +1,5 @@
 #include "ChooseAuthorityForLogFrm.h"
+#include "OkCancelRow.h"
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "ui/TypeTreeHelper.h"
@@ -18,16 +19,9 @@ TfrmChooseAuthorityForLog::TfrmChooseAuthorityForLog(QWidget *parent) : QDialog(
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("tvAuthority"));
     lay->addWidget(m_tree);
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("确定 &O"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消 &C"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    lay->addLayout(buttons);
+    const OkCancelRow row = MakeOkCancelRow(this, true);
+    QPushButton *ok = row.ok;
+    lay->addLayout(row.layout);
 
     // The catalogue is a code tree like the category trees: AuthorityID
     // carries two characters per level.
@@ -41,7 +35,7 @@ TfrmChooseAuthorityForLog::TfrmChooseAuthorityForLog(QWidget *parent) : QDialog(
         if (choose())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(row.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->childCount() == 0 && choose())
             accept();

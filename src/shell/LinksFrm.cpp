@@ -1,4 +1,5 @@
 #include "LinksFrm.h"
+#include "OkCancelRow.h"
 
 #include "core/AppHome.h"
 #include "core/Database.h"
@@ -87,16 +88,10 @@ TfrmLinks::TfrmLinks(const QString &code, QWidget *parent) : QDialog(parent), m_
     hint->setFrameShape(QFrame::StyledPanel);
     hint->setMargin(6);
 
-    auto *ok = new QPushButton(QStringLiteral("确定 &O"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消 &C"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const OkCancelRow row = MakeOkCancelRow(this, true);
+    QPushButton *ok = row.ok;
+    QPushButton *cancel = row.cancel;
+    QHBoxLayout *buttons = row.layout;
 
     auto *v = new QVBoxLayout(this);
     v->addLayout(top);

@@ -1,4 +1,5 @@
 #include "LoginSetPassWordFrm.h"
+#include "OkCancelRow.h"
 
 #include "core/Database.h"
 #include "core/LinksStore.h"
@@ -23,16 +24,10 @@ TfrmLoginSetPassWord::TfrmLoginSetPassWord(const QString &linkCode, Mode mode, Q
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("链接密码："), this));
     row->addWidget(m_password, 1);
-    auto *ok = new QPushButton(QStringLiteral("确定 &O"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setAutoDefault(false);
-    auto *cancel = new QPushButton(QStringLiteral("取消 &C"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const OkCancelRow okCancel = MakeOkCancelRow(this, false);
+    QPushButton *ok = okCancel.ok;
+    QPushButton *cancel = okCancel.cancel;
+    QHBoxLayout *buttons = okCancel.layout;
     auto *v = new QVBoxLayout(this);
     v->addLayout(row);
     v->addLayout(buttons);

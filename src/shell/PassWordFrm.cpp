@@ -1,4 +1,5 @@
 #include "PassWordFrm.h"
+#include "OkCancelRow.h"
 
 #include "core/Database.h"
 #include "core/Login.h"
@@ -27,17 +28,11 @@ TfrmPassWord::TfrmPassWord(QWidget *parent) : QDialog(parent)
     m_old = field("edtOldPassWord", "原始密码：");
     m_new = field("edtNewPassWord", "新设密码：");
     m_check = field("edtCheckPassWord", "验证密码：");
-    auto *ok = new QPushButton(QStringLiteral("确定 &O"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("取消 &C"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
     // Enter moves through the fields; only the last one confirms.
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const OkCancelRow row = MakeOkCancelRow(this, false);
+    QPushButton *ok = row.ok;
+    QPushButton *cancel = row.cancel;
+    QHBoxLayout *buttons = row.layout;
     auto *v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addLayout(buttons);
