@@ -12,7 +12,6 @@
 // Logs in through a links store whose link points at this engine's database.
 class TestLogin : public QObject {
     Q_OBJECT
-    QString m_home;
     void addOperator(const QString &code, const QString &name, const QString &stored, bool enabled, const QString &role = QString())
     {
         Db::exec(QStringLiteral("insert into DicOperator (OperatorCode, OperatorName, OperatorType, OperatorPassWord, OperatorEnabled, OperatorRole, OperatorDept)"
@@ -31,29 +30,7 @@ private slots:
         addOperator(QStringLiteral("0102"), QStringLiteral("停用"), QString(), false);
         addOperator(QStringLiteral("0103"), QStringLiteral("老用户"), EncryptPassword(QStringLiteral("old"), QStringLiteral("QWNTRH")), true);
         Db::exec(QStringLiteral("update DicComp set CoCnName='测试公司'"));
-        m_home = TestDb::tempPath() + QStringLiteral("/home");
-        HomeSetup::create(m_home);
-        AppHome::setCurrent(m_home);
-        Link l;
-        l.code = QStringLiteral("9");
-        l.name = QStringLiteral("测试链接");
-        const DbTarget t = TestDb::target();
-        if (t.kind == DbKindPostgres) {
-            l.mode = QStringLiteral("PostgreSQL");
-            l.server = t.server;
-            l.database = t.database;
-            l.user = t.user;
-        } else {
-            l.mode = QStringLiteral("SQLite");
-            l.database = QStringLiteral("test.db");
-        }
-        LinksStore::saveLink(l);
-        if (t.kind == DbKindSQLite) {
-            // The link names a file inside Database/: move the prepared database
-            // there (closing it first so that the WAL is folded into the file).
-            Db::closeShared();
-            QVERIFY(QFile::copy(t.file, QDir(AppHome::databaseFolder()).filePath(QStringLiteral("test.db"))));
-        }
+        TestDb::homeLinkedToTestDatabase(QStringLiteral("9"));
     }
     void cleanupTestCase()
     {

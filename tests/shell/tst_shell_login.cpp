@@ -83,27 +83,8 @@ private slots:
         VANTOR_DB_INIT();
         addOperator(QStringLiteral("0102"), QStringLiteral("停用"), QString(), false);
         addOperator(QStringLiteral("0103"), QStringLiteral("无权"), Passwords::hash(QStringLiteral("pw")), true);
-        m_home = TestDb::tempPath() + QStringLiteral("/home");
-        HomeSetup::create(m_home);
-        AppHome::setCurrent(m_home);
-        m_link.code = QStringLiteral("9");
-        m_link.name = QStringLiteral("测试链接");
-        const DbTarget t = TestDb::target();
-        if (t.kind == DbKindPostgres) {
-            m_link.mode = QStringLiteral("PostgreSQL");
-            m_link.server = t.server;
-            m_link.database = t.database;
-            m_link.user = t.user;
-            m_link.password = t.password;
-        } else {
-            m_link.mode = QStringLiteral("SQLite");
-            m_link.database = QStringLiteral("test.db");
-        }
-        LinksStore::saveLink(m_link);
-        if (t.kind == DbKindSQLite) {
-            Db::closeShared();
-            QVERIFY(QFile::copy(t.file, QDir(AppHome::databaseFolder()).filePath(QStringLiteral("test.db"))));
-        }
+        m_link = TestDb::homeLinkedToTestDatabase(QStringLiteral("9"));
+        m_home = AppHome::current();
         Messages::installCoreHook();
         // A screen that exists, so that its commands are available.
         ScreenRegistry::registerTab(QStringLiteral("TfrmGoods"), [](QWidget *parent) {

@@ -1,10 +1,13 @@
 #include "TestDb.h"
+#include "core/AppHome.h"
 #include "core/CoreNotice.h"
+#include "core/HomeSetup.h"
 #include "core/Migrator.h"
 #include "core/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -137,6 +140,36 @@ void TestDb::loginAs(const QString &code, const QString &name, const QString &ro
     s.roleCode = roleCode;
     s.department = dept;
     s.businessDate = QDate::currentDate();
+}
+
+Link TestDb::homeLinkedToTestDatabase(const QString &code)
+{
+    const QString home = tempPath() + QStringLiteral("/home");
+    HomeSetup::create(home);
+    AppHome::setCurrent(home);
+    Link l;
+    l.code = code;
+    l.name = QStringLiteral("测试链接");
+    const DbTarget t = target();
+    if (t.kind == DbKindPostgres) {
+        l.mode = QString::fromLatin1(LinksStore::ModePostgres);
+        l.server = t.server;
+        l.database = t.database;
+        l.user = t.user;
+        l.password = t.password;
+    } else {
+        l.mode = QString::fromLatin1(LinksStore::ModeSQLite);
+        l.database = QStringLiteral("test.db");
+    }
+    LinksStore::saveLink(l);
+    if (t.kind == DbKindSQLite) {
+        // Closing first folds the WAL into the file before it is copied.
+        Db::closeShared();
+        const QString copy = QDir(AppHome::databaseFolder()).filePath(l.database);
+        if (!QFile::copy(t.file, copy))
+            throw DbError(QStringLiteral("cannot copy the test database to ") + copy);
+    }
+    return l;
 }
 
 NoticeRecorder::NoticeRecorder()

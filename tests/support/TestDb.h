@@ -4,6 +4,7 @@
 // given by VANTOR_TEST_PGHOST / VANTOR_TEST_PGPORT / VANTOR_TEST_PGUSER).
 
 #include "core/Database.h"
+#include "core/LinksStore.h"
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,10 @@ public:
     static void loginAs(const QString &code, const QString &name, const QString &roleCode = QString(),
                         const QString &dept = QString());
     static QString tempPath();
+    // Creates an application home under tempPath() and a link `code` in it to
+    // this suite's database (for SQLite the prepared file is closed and copied
+    // into the home's Database/ folder). Returns the link; throws DbError.
+    static Link homeLinkedToTestDatabase(const QString &code);
 };
 
 // Collects what core code would show the user.
