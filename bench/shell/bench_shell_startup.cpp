@@ -1,7 +1,7 @@
 // Start-up figures on SQLite, offscreen, through the program's own start-up
 // path (splash wait excluded): program start to login window shown, and
 // "确定登录 &O" to main window shown.
-#include "admin/AdminScreens.h"
+#include "app/Program.h"
 #include "core/AppHome.h"
 #include "core/Database.h"
 #include "core/HomeSetup.h"
@@ -48,7 +48,8 @@ int main(int argc, char **argv)
     // First start-up in this process: what the user waits for after the splash.
     t.restart();
     ShellStart::prepareApplication();
-    RegisterAdminScreens();
+    Program::registerScreens();
+    Program::installServices();
     ShellWindows w = ShellStart::start(0, false);
     settle();
     const double firstLoginShown = ms(t);

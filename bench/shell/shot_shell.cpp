@@ -1,6 +1,6 @@
 // Saves pictures of the shell's windows into a folder, for looking at them:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" shot_shell OUTDIR [STYLE]
-#include "admin/AdminScreens.h"
+#include "app/Program.h"
 #include "core/AppHome.h"
 #include "core/HomeSetup.h"
 #include "core/LinksStore.h"
@@ -44,7 +44,8 @@ int main(int argc, char **argv)
     if (argc > 2)
         LinksStore::selectSkin(QString::fromLocal8Bit(argv[2]));
     ShellStart::prepareApplication();
-    RegisterAdminScreens();
+    Program::registerScreens();
+    Program::installServices();
     {
         TfrmLogo logo;
         logo.show();

@@ -12,6 +12,7 @@
 #include "core/RecordSet.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("logviewer.png");
     QString why;
     if (!TestDb::setUp(&why))

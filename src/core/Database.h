@@ -12,19 +12,11 @@
 #include <QVariantMap>
 #include <QDate>
 #include <QDateTime>
-#include <stdexcept>
+#include "DbError.h"
 
 // Database kinds: 1 the embedded SQLite file, 2 a PostgreSQL server.
 enum DbKind { DbKindSQLite = 1, DbKindPostgres = 2 };
 
-class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-private:
-    QString m_message;
-};
 
 // Where a connection goes. For SQLite only `file` matters; for PostgreSQL the
 // server is "host" or "host:port" (a host starting with "/" is a socket folder).

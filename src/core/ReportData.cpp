@@ -80,3 +80,23 @@ QList<ReportDataset> ReportData::common(const QSqlDatabase &db)
     const Session &s = Session::current();
     return {company(db), operatorData(db, s.operatorName.isEmpty() ? QStringLiteral("Admin") : s.operatorName)};
 }
+
+QList<ReportDataset> ReportData::quotation(const QString &code)
+{
+    return quotation(Db::shared(), code);
+}
+
+QList<ReportDataset> ReportData::contract(const QString &code)
+{
+    return contract(Db::shared(), code);
+}
+
+QList<ReportDataset> ReportData::document(const QString &code)
+{
+    return document(Db::shared(), code);
+}
+
+QList<ReportDataset> ReportData::common()
+{
+    return common(Db::shared());
+}

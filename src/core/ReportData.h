@@ -20,4 +20,10 @@ ReportDataset company(const QSqlDatabase &db);
 ReportDataset operatorData(const QSqlDatabase &db, const QString &nameOrCode);
 // The two datasets every template gets, for the logged-in operator.
 QList<ReportDataset> common(const QSqlDatabase &db);
+
+// The same on the shared connection.
+QList<ReportDataset> quotation(const QString &code);
+QList<ReportDataset> contract(const QString &code);
+QList<ReportDataset> document(const QString &code);
+QList<ReportDataset> common();
 }

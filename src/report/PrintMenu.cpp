@@ -3,33 +3,27 @@
 #include "ReportFunctions.h"
 #include "ReportServices.h"
 #include "core/AppHome.h"
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/PrintMenus.h"
 #include "core/ReportData.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+#include <QSet>
 
-void BuildPrintMenu(TMPonChick *param, QMenu *menu)
+void FillPrintMenu(QMenu *menu, const QList<PrintMenuItem> &items, bool autoKeys, const std::function<void(int mniID)> &onChoose)
 {
     menu->clear();
-    const QList<QVariantMap> rows = Db::rows(QStringLiteral(
-        "select * from DicPrint,DicPrints where DicPrint.PrintID=DicPrints.PrintID and DicPrint.PrintID=? order by DicPrints.mniID"),
-        {param->printID()});
-    bool autoKeys = false;
     QSet<QChar> used;
-    for (const QVariantMap &r : rows) {
-        autoKeys = autoKeys || Db::value(r, QStringLiteral("HotKey")).toInt() != 0;
-        const QString k = Db::value(r, QStringLiteral("mniHotKey")).toString().trimmed().toUpper();
-        if (!k.isEmpty())
-            used.insert(k.at(0));
-    }
+    for (const PrintMenuItem &item : items)
+        if (!item.hotKey.isEmpty())
+            used.insert(item.hotKey.toUpper().at(0));
     static const QString pool = QStringLiteral("ABCEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    for (const QVariantMap &r : rows) {
-        const int id = Db::value(r, QStringLiteral("mniID")).toInt();
-        QString caption = Db::value(r, QStringLiteral("mniCaption")).toString();
-        const QString key = Db::value(r, QStringLiteral("mniHotKey")).toString().trimmed();
-        if (!key.isEmpty()) {
-            caption += QStringLiteral(" &") + key;
+    for (const PrintMenuItem &item : items) {
+        QString caption = item.caption;
+        if (!item.hotKey.isEmpty()) {
+            caption += QStringLiteral(" &") + item.hotKey;
         } else if (autoKeys) {
             for (const QChar c : pool)
                 if (!used.contains(c)) {
@@ -39,20 +33,26 @@ void BuildPrintMenu(TMPonChick *param, QMenu *menu)
                 }
         }
         QAction *a = menu->addAction(caption);
-        a->setObjectName(QStringLiteral("mni%1").arg(id));
-        QObject::connect(a, &QAction::triggered, param, [param, a] {
-            // The item finds its row again from its name.
-            PrintTemplate(param, a->objectName().mid(3).toInt());
-        });
+        a->setObjectName(QStringLiteral("mni%1").arg(item.mniId));
+        QObject::connect(a, &QAction::triggered, menu, [onChoose, id = item.mniId] { onChoose(id); });
     }
+}
+
+void BuildPrintMenu(TMPonChick *param, QMenu *menu)
+{
+    const PrintMenuRows rows = PrintMenus::menu(param->printID());
+    FillPrintMenu(menu, rows.items, rows.autoKeys, [p = QPointer<TMPonChick>(param)](int mniID) {
+        if (p)
+            PrintTemplate(p, mniID);
+    });
 }
 
 QByteArray LoadMenuTemplate(int printID, int mniID)
 {
-    const QVariantMap row = Db::firstRow(QStringLiteral("select * from DicPrints where PrintID=? and MniID=?"), {printID, mniID});
-    if (row.isEmpty())
+    QByteArray bytes;
+    if (!PrintMenus::templateBytes(printID, mniID, &bytes))
         throw ReportError(QStringLiteral("打印菜单 %1 中没有第 %2 项报表。").arg(printID).arg(mniID));
-    return Db::value(row, QStringLiteral("mniFr3file")).toByteArray();
+    return bytes;
 }
 
 ReportDocument PrepareMenuTemplate(int printID, int mniID, const QList<ReportDataset> &datasets, bool withFunctions,
@@ -70,11 +70,10 @@ ReportDocument PrepareMenuTemplate(int printID, int mniID, const QList<ReportDat
     return report.prepare();
 }
 
-static bool runTemplate(TMPonChick *param, int mniID, bool withFunctions)
+bool PrintTemplate(TMPonChick *param, int mniID)
 {
     try {
-        const ReportDocument doc = PrepareMenuTemplate(param->printID(), mniID, param->datasets(), withFunctions,
-                                                       ReportData::common(Db::shared()));
+        const ReportDocument doc = PrepareMenuTemplate(param->printID(), mniID, param->datasets(), true, ReportData::common());
         ReportServices::showPreview(doc, param->window());
         return true;
     } catch (const ReportError &e) {
@@ -83,14 +82,4 @@ static bool runTemplate(TMPonChick *param, int mniID, bool withFunctions)
         ReportServices::showError(e.message());
     }
     return false;
-}
-
-bool PrintTemplate(TMPonChick *param, int mniID)
-{
-    return runTemplate(param, mniID, true);
-}
-
-bool TestPrintTemplate(TMPonChick *param, int mniID)
-{
-    return runTemplate(param, mniID, false);
 }

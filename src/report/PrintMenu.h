@@ -4,9 +4,16 @@
 
 #include "ReportDocument.h"
 #include "TMPonChick.h"
+#include "core/PrintMenus.h"
+
+#include <functional>
 
 class QMenu;
 
+// Fills `menu` with one entry per item: named "mni" + mniID, captioned
+// mniCaption + " &" + mniHotKey; with `autoKeys` an item without a hotkey
+// gets a free letter. Choosing an entry calls `onChoose` with its mniID.
+void FillPrintMenu(QMenu *menu, const QList<PrintMenuItem> &items, bool autoKeys, const std::function<void(int mniID)> &onChoose);
 // Fills `menu` with one item per DicPrints row of the PrintID, in mniID order.
 // Items are named "mni" + mniID, captioned mniCaption + " &" + mniHotKey; when
 // the menu's HotKey is not 0, items without a hotkey get a free letter.
@@ -14,9 +21,6 @@ void BuildPrintMenu(TMPonChick *param, QMenu *menu);
 // The click action of an item: loads and previews its template. Failures are
 // shown as the engine's message; returns false then.
 bool PrintTemplate(TMPonChick *param, int mniID);
-// Like PrintTemplate, without the four report functions (the template
-// manager's test preview).
-bool TestPrintTemplate(TMPonChick *param, int mniID);
 
 // The stored template bytes of one item; throws ReportError when there is none.
 QByteArray LoadMenuTemplate(int printID, int mniID);

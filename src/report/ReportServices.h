@@ -2,7 +2,7 @@
 // What the report engine needs from the screens: showing an error, choosing a
 // file to write and showing a preview. The screen toolkit sits above the
 // engine, so it installs its message and file-dialog services here at start-up
-// (RegisterAdminScreens); until then plain Qt dialogs serve.
+// (InstallReportServices); until then plain Qt dialogs serve.
 
 #include <QStringList>
 #include <functional>

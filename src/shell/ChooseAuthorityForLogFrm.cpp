@@ -1,7 +1,7 @@
 #include "ChooseAuthorityForLogFrm.h"
 #include "OkCancelRow.h"
-#include "core/Database.h"
 #include "core/Lookups.h"
+#include "core/RightsCatalogue.h"
 #include "ui/TypeTreeHelper.h"
 #include "ui/WidgetFills.h"
 
@@ -26,8 +26,8 @@ TfrmChooseAuthorityForLog::TfrmChooseAuthorityForLog(QWidget *parent) : QDialog(
     // The catalogue is a code tree like the category trees: AuthorityID
     // carries two characters per level.
     QList<QPair<QString, QString>> rows;
-    for (const QVariantMap &r : Db::rows(QStringLiteral("select AuthorityID, AuthorityName from DicAuthority order by AuthorityID")))
-        rows.append({Db::value(r, QStringLiteral("AuthorityID")).toString(), Db::value(r, QStringLiteral("AuthorityName")).toString()});
+    for (const RightEntry &e : RightsCatalogue::entries())
+        rows.append({e.id, e.name});
     m_helper = new TypeTreeHelper(this);
     FillTreeNodes(m_helper, m_tree, PlaceTreeNodes(rows));
 
@@ -48,10 +48,10 @@ bool TfrmChooseAuthorityForLog::choose()
     if (!item)
         return false;
     const QString id = TypeNodeCode(item->text(0));
-    const QVariantMap r = Db::firstRow(QStringLiteral("select AuthorityCode, AuthorityName from DicAuthority where AuthorityID = ?"), {id});
-    if (r.isEmpty())
+    const std::optional<RightEntry> e = RightsCatalogue::byId(id);
+    if (!e)
         return false;
-    m_code = Db::value(r, QStringLiteral("AuthorityCode")).toString();
-    m_name = Db::value(r, QStringLiteral("AuthorityName")).toString();
+    m_code = e->code;
+    m_name = e->name;
     return true;
 }

@@ -1,139 +1,82 @@
 #include "LogFrm.h"
 #include "ChooseAuthorityForLogFrm.h"
-#include "core/Database.h"
+#include "core/RecordSet.h"
 #include "core/Rights.h"
 #include "ui/ConfiguredGrid.h"
+#include "ui/FieldGrid.h"
 #include "ui/GridExport.h"
+#include "ui/GridProxyModel.h"
 #include "ui/GridPrint.h"
-#include "ui/GridStyle.h"
 #include "ui/GridTableView.h"
-#include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
-#include "core/RecordSet.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
 
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
-namespace {
-QLabel *caption(const QString &text, QWidget *parent)
+TfrmLog::TfrmLog(QWidget *parent) : RecordWindow("TfrmLog", QStringLiteral("操作日志"), parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-} // namespace
-
-TfrmLog::TfrmLog(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("TfrmLog"));
-    setWindowTitle(QStringLiteral("操作日志"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     resize(900, 600);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
+    ScreenFrame *f = frame();
+    f->addCommand({"btnSearch", QStringLiteral("查询 &F"), QStringLiteral("S01M05E01"), ScreenFrame::Guard::Logged, "edit-find"},
+                  [this] { reopen(); });
+    // Delete and clear act only on a list with rows; only then is the right asked.
+    f->addCommand({"btnDelete", QStringLiteral("删除 &D"), QStringLiteral("S01M05E02"), ScreenFrame::Guard::Logged, "edit-delete",
+                   [this] { return hasRows() && m_grid->currentSourceRow() >= 0; }},
+                  [this] { deleteCurrent(); });
+    f->addCommand({"btnClear", QStringLiteral("清空 &T"), QStringLiteral("S01M05E03"), ScreenFrame::Guard::Logged, "edit-clear-all",
+                   [this] { return hasRows(); }},
+                  [this] { clearAll(); });
+    f->addCommand({"btnExport", QStringLiteral("导出 &E"), QStringLiteral("S01M05E04"), ScreenFrame::Guard::Logged, "document-save-as"},
+                  [this] { exportList(); });
+    f->addCommand({"btnPrint", QStringLiteral("打印 &P"), QStringLiteral("S01M05E05"), ScreenFrame::Guard::Enable, "document-print"},
+                  [this] { printList(); });
+    f->addCommand({"btnHelp", QStringLiteral("帮助 &H"), QString(), ScreenFrame::Guard::Logged, "help-contents"}, {});
+    f->addCommand({"btnClose", QStringLiteral("关闭 &C"), QString(), ScreenFrame::Guard::Logged, "window-close"}, [this] { reject(); });
 
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("tlbLog"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    lay->addWidget(bar);
-    auto addButton = [&](QAction *a, const char *name, const char *icon) {
-        a->setIcon(QIcon::fromTheme(QLatin1String(icon)));
-        bar->addAction(a);
-        auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a));
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    auto *actSearch = new GuardedAction(QStringLiteral("查询 &F"), QStringLiteral("S01M05E01"), true, this);
-    connect(actSearch, &GuardedAction::granted, this, [this] {
-        try {
-            reopen();
-        } catch (const DbError &e) {
-            Messages::error(e.message());
-        }
-    });
-    addButton(actSearch, "btnSearch", "edit-find");
-    // Delete and clear check their rights themselves: they act only on a list with rows.
-    auto *actDelete = new QAction(QStringLiteral("删除 &D"), this);
-    connect(actDelete, &QAction::triggered, this, &TfrmLog::deleteCurrent);
-    addButton(actDelete, "btnDelete", "edit-delete");
-    auto *actClear = new QAction(QStringLiteral("清空 &T"), this);
-    connect(actClear, &QAction::triggered, this, &TfrmLog::clearAll);
-    addButton(actClear, "btnClear", "edit-clear");
-    auto *actExport = new GuardedAction(QStringLiteral("导出 &E"), QStringLiteral("S01M05E04"), true, this);
-    connect(actExport, &GuardedAction::granted, this, [this] { ExportGrid(m_grid, QStringLiteral("操作日志"), true); });
-    addButton(actExport, "btnExport", "document-save-as");
-    auto *actPrint = new QAction(QStringLiteral("打印 &P"), this);
-    connect(actPrint, &QAction::triggered, this, &TfrmLog::printList);
-    m_print = addButton(actPrint, "btnPrint", "document-print");
-    auto *actHelp = new QAction(QStringLiteral("帮助 &H"), this);
-    addButton(actHelp, "btnHelp", "help-contents");
-    auto *actClose = new QAction(QStringLiteral("关闭 &C"), this);
-    connect(actClose, &QAction::triggered, this, &QDialog::reject);
-    addButton(actClose, "btnClose", "window-close");
-
-    auto *fields = new QGridLayout;
-    lay->addLayout(fields);
-    m_oCode = new QLineEdit(this);
-    m_oCode->setObjectName(QStringLiteral("edtLogOCode"));
-    m_oName = new QComboBox(this);
-    m_oName->setObjectName(QStringLiteral("cbbLogOName"));
-    m_oName->setEditable(true);
-    m_oDept = new QComboBox(this);
-    m_oDept->setObjectName(QStringLiteral("cbbLogODept"));
-    m_oDept->setEditable(true);
-    m_aCode = new QLineEdit(this);
-    m_aCode->setObjectName(QStringLiteral("edtLogACode"));
-    m_aName = new QComboBox(this);
-    m_aName->setObjectName(QStringLiteral("cbbAuthorityName"));
-    m_aName->setEditable(true);
-    m_from = new NullableDateEdit(this);
-    m_from->setObjectName(QStringLiteral("dtpLogDateBegin"));
-    m_to = new NullableDateEdit(this);
-    m_to->setObjectName(QStringLiteral("dtpLogDateEnd"));
-    fields->addWidget(caption(QStringLiteral("用户编号："), this), 0, 0);
-    fields->addWidget(m_oCode, 0, 1);
-    fields->addWidget(caption(QStringLiteral("用户名称："), this), 0, 2);
-    fields->addWidget(m_oName, 0, 3);
-    fields->addWidget(caption(QStringLiteral("用户部门："), this), 0, 4);
-    fields->addWidget(m_oDept, 0, 5);
-    fields->addWidget(caption(QStringLiteral("权限代码："), this), 1, 0);
-    fields->addWidget(m_aCode, 1, 1);
-    fields->addWidget(caption(QStringLiteral("权限名称："), this), 1, 2);
-    fields->addWidget(m_aName, 1, 3);
-    fields->addWidget(caption(QStringLiteral("日期始于："), this), 1, 4);
-    fields->addWidget(m_from, 1, 5);
-    fields->addWidget(caption(QStringLiteral("日期止于："), this), 1, 6);
-    fields->addWidget(m_to, 1, 7);
-    for (int c : {1, 3, 5, 7})
-        fields->setColumnStretch(c, 1);
+    m_oCode = f->make<QLineEdit>("edtLogOCode");
+    m_oName = f->make<QComboBox>("cbbLogOName");
+    m_oDept = f->make<QComboBox>("cbbLogODept");
+    m_aCode = f->make<QLineEdit>("edtLogACode");
+    m_aName = f->make<QComboBox>("cbbAuthorityName");
+    m_from = f->make<NullableDateEdit>("dtpLogDateBegin");
+    m_to = f->make<NullableDateEdit>("dtpLogDateEnd");
+    for (QComboBox *c : {m_oName, m_oDept, m_aName})
+        c->setEditable(true);
+    // The chosen right can be cleared again with the field's clear button.
+    m_aName->lineEdit()->setClearButtonEnabled(true);
+    FieldGrid fields(f->content(), 4);
+    fields.add(QStringLiteral("用户编号："), m_oCode);
+    fields.add(QStringLiteral("用户名称："), m_oName);
+    fields.add(QStringLiteral("用户部门："), m_oDept);
+    fields.newRow();
+    fields.add(QStringLiteral("权限代码："), m_aCode);
+    fields.add(QStringLiteral("权限名称："), m_aName);
+    fields.add(QStringLiteral("日期始于："), m_from);
+    fields.add(QStringLiteral("日期止于："), m_to);
 
     // Entering a drop-down refreshes its list; the rights drop-down opens the tree.
-    m_oName->installEventFilter(this);
-    m_oName->lineEdit()->installEventFilter(this);
-    m_oDept->installEventFilter(this);
-    m_oDept->lineEdit()->installEventFilter(this);
-    m_aName->installEventFilter(this);
-    m_aName->lineEdit()->installEventFilter(this);
+    for (QComboBox *c : {m_oName, m_oDept, m_aName}) {
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
+    connect(m_aName, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            m_aCode->clear();
+    });
 
-    m_grid = new ConfiguredGrid(this);
-    m_grid->setObjectName(QStringLiteral("grdLog"));
-    lay->addWidget(m_grid, 1);
-    m_rs = new RecordSet(this);
-    m_grid->setRecordSet(m_rs);
+    m_rs = f->addRecordSet("cdsLog");
     // The list's columns are fixed here; only the common colouring applies.
-    TDicGrid def;
-    ApplyGridStyle(def, m_grid, -1);
+    m_grid = f->addGrid("grdLog", -1, m_rs);
+    f->content()->addWidget(m_grid, 1);
     QList<GridColumn> cols;
     auto col = [&](const char *field, const char *title, int width) {
         GridColumn c;
@@ -157,15 +100,23 @@ TfrmLog::TfrmLog(QWidget *parent) : QDialog(parent)
     m_grid->setFooterCountColumn(1);
     m_grid->setTitleFilters(true);
     m_grid->setEmptyText(QStringLiteral("请输入条件后点击“查询”。"));
+    // The status line counts what the grid shows, as the footer does.
+    const auto count = [this] { showCount(); };
+    connect(m_grid->proxy(), &QAbstractItemModel::modelReset, this, count);
+    connect(m_grid->proxy(), &QAbstractItemModel::layoutChanged, this, count);
+    connect(m_grid->proxy(), &QAbstractItemModel::rowsInserted, this, count);
+    connect(m_grid->proxy(), &QAbstractItemModel::rowsRemoved, this, count);
 
-    auto *status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    m_count = new QLabel(QStringLiteral("记录总数：0"), this);
+    m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblCount"));
-    status->addWidget(m_count);
-    lay->addWidget(status);
+    f->statusBar()->addWidget(m_count);
+    showCount();
+    SetDefault();
+}
 
-    m_print->setEnabled(!NoAuthority(QStringLiteral("S01M05E05"), false));
+bool TfrmLog::hasRows() const
+{
+    return m_rs->isOpen() && m_rs->rowCount() > 0;
 }
 
 bool TfrmLog::eventFilter(QObject *watched, QEvent *event)
@@ -174,20 +125,23 @@ bool TfrmLog::eventFilter(QObject *watched, QEvent *event)
     if (enter) {
         if (watched == m_oName || watched == m_oName->lineEdit()) {
             if (event->type() == QEvent::FocusIn || m_oName->count() == 0) {
-                const QString text = m_oName->currentText();
-                QSignalBlocker block(m_oName);
-                m_oName->clear();
-                m_oName->addItem(QString());
-                for (const QVariantMap &r : Db::rows(QStringLiteral("select OperatorName from DicOperator where OperatorType = ? order by OperatorCode"),
-                                                     {QStringLiteral("操作员")}))
-                    m_oName->addItem(Db::value(r, QStringLiteral("OperatorName")).toString());
-                m_oName->setCurrentText(text);
+                TryDb([this] {
+                    const QStringList names = OperationLog::operatorNames();
+                    const QString text = m_oName->currentText();
+                    QSignalBlocker block(m_oName);
+                    m_oName->clear();
+                    m_oName->addItem(QString());
+                    m_oName->addItems(names);
+                    m_oName->setCurrentText(text);
+                });
             }
         } else if (watched == m_oDept || watched == m_oDept->lineEdit()) {
             if (event->type() == QEvent::FocusIn || m_oDept->count() == 0) {
-                const QString text = m_oDept->currentText();
-                FillOtherCombo(QStringLiteral("部门资料"), true, m_oDept);
-                m_oDept->setCurrentText(text);
+                TryDb([this] {
+                    const QString text = m_oDept->currentText();
+                    FillOtherCombo(QStringLiteral("部门资料"), true, m_oDept);
+                    m_oDept->setCurrentText(text);
+                });
             }
         } else if ((watched == m_aName || watched == m_aName->lineEdit()) && event->type() == QEvent::MouseButtonPress) {
             chooseAuthority();
@@ -201,15 +155,17 @@ bool TfrmLog::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void TfrmLog::chooseAuthority()
 {
-    TfrmChooseAuthorityForLog dlg(this);
-    dlg.move(m_aName->mapToGlobal(QPoint(0, m_aName->height())));
-    if (dlg.exec() == QDialog::Accepted)
-        setAuthority(dlg.authorityCode(), dlg.authorityName());
+    TryDb([this] {
+        TfrmChooseAuthorityForLog dlg(this);
+        dlg.move(m_aName->mapToGlobal(QPoint(0, m_aName->height())));
+        if (dlg.exec() == QDialog::Accepted)
+            setAuthority(dlg.authorityCode(), dlg.authorityName());
+    });
 }
 
 void TfrmLog::setAuthority(const QString &code, const QString &name)
@@ -218,119 +174,74 @@ void TfrmLog::setAuthority(const QString &code, const QString &name)
     m_aName->setCurrentText(name);
 }
 
-void TfrmLog::searchStatement(QString *sql, QVariantList *binds) const
+LogCriteria TfrmLog::criteria() const
 {
-    QString s = QStringLiteral("select * from SysLog left join DicAuthority on SysLog.LogACode = DicAuthority.AuthorityCode where 1=1");
-    QVariantList b;
-    auto add = [&](const QString &text, const char *column) {
-        if (text.isEmpty())
-            return;
-        s += QStringLiteral(" and %1 = ?").arg(QLatin1String(column));
-        b << text;
-    };
-    add(m_oCode->text(), "LogOCode");
-    add(m_oName->currentText(), "LogOName");
-    add(m_oDept->currentText(), "LogODept");
+    LogCriteria c;
+    c.operatorCode = m_oCode->text();
+    c.operatorName = m_oName->currentText();
+    c.department = m_oDept->currentText();
     // The right's name only shows the choice; the code filters.
-    add(m_aCode->text(), "LogACode");
-    // Whole days: from the start of the first day to before the day after the last.
-    const QDate from = m_from->nullableDate();
-    const QDate to = m_to->nullableDate();
-    if (from.isValid()) {
-        s += QStringLiteral(" and LogDate >= ?");
-        b << QDateTime(from, QTime(0, 0));
-    }
-    if (to.isValid()) {
-        s += QStringLiteral(" and LogDate < ?");
-        b << QDateTime(to.addDays(1), QTime(0, 0));
-    }
-    s += QStringLiteral(" order by LogID");
-    *sql = s;
-    *binds = b;
+    c.rightCode = m_aCode->text();
+    c.from = m_from->nullableDate();
+    c.to = m_to->nullableDate();
+    return c;
 }
 
 void TfrmLog::reopen()
 {
-    QString sql;
-    QVariantList binds;
-    searchStatement(&sql, &binds);
-    m_rs->setQuery(sql, binds);
-    m_rs->open();
-    m_rs->fetchAll();   // the count shows every row found
+    OperationLog::search(m_rs, criteria());   // every row, so that the count is complete
     fitColumns();
     showCount();
 }
 
 void TfrmLog::fitColumns()
 {
-    // The fixed widths are the minimum; a larger font widens what would be cut.
+    // The fixed widths are the minimum; a larger font widens what would be
+    // cut, and titles keep a margin to their borders.
     const QList<GridColumn> cols = m_grid->columns();
+    QHeaderView *header = m_grid->view()->horizontalHeader();
     for (int c = 0; c < cols.size(); ++c) {
+        const int least = qMin(400, qMax(m_grid->view()->columnWidth(c), header->fontMetrics().horizontalAdvance(cols.at(c).caption) + 16));
         m_grid->view()->resizeColumnToContents(c);
-        m_grid->view()->setColumnWidth(c, qBound(cols.at(c).width, m_grid->view()->columnWidth(c), 400));
+        m_grid->view()->setColumnWidth(c, qBound(least, m_grid->view()->columnWidth(c) + 6, 400));
     }
 }
 
 void TfrmLog::showCount()
 {
-    m_count->setText(QStringLiteral("记录总数：%1").arg(m_rs->rowCount()));
+    if (m_count)
+        m_count->setText(QStringLiteral("记录总数：%1").arg(m_rs->isOpen() ? m_grid->rowCount() : 0));
 }
 
 void TfrmLog::search()
 {
-    if (NoAuthority(QStringLiteral("S01M05E01"), true))
-        return;
-    try {
-        reopen();
-    } catch (const DbError &e) {
-        Messages::error(e.message());
-    }
+    frame()->trigger(QStringLiteral("btnSearch"));
 }
 
 void TfrmLog::deleteCurrent()
 {
-    if (!m_rs->isOpen() || m_rs->rowCount() == 0)
-        return;
     const int row = m_grid->currentSourceRow() >= 0 ? m_grid->currentSourceRow() : m_rs->currentRow();
     if (row < 0)
         return;
-    if (NoAuthority(QStringLiteral("S01M05E02"), true))
-        return;
     if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前操作日志吗？"), QStringLiteral("询问")))
         return;
-    const QVariant id = m_rs->value(row, QStringLiteral("LogID"));
-    try {
-        Db::exec(QStringLiteral("delete from SysLog where LogID = ?"), {id});
-        // Same statement and values again.
-        m_rs->open();
-        m_rs->fetchAll();
-        showCount();
-    } catch (const DbError &e) {
-        Messages::error(e.message());
-    }
+    OperationLog::deleteEntry(m_rs->value(row, QStringLiteral("LogID")));
+    // Same statement and values again.
+    m_rs->open();
+    m_rs->fetchAll();
+    showCount();
 }
 
 void TfrmLog::clearAll()
 {
-    if (!m_rs->isOpen() || m_rs->rowCount() == 0)
-        return;
-    if (NoAuthority(QStringLiteral("S01M05E03"), true))
-        return;
     if (!Messages::ask(QStringLiteral("清空操作不可恢复，您确定要清空所有操作日志吗？"), QStringLiteral("询问")))
         return;
-    try {
-        Db::exec(QStringLiteral("delete from SysLog"));
-    } catch (const DbError &e) {
-        Messages::error(e.message());
-        return;
-    }
+    OperationLog::clear();
     search();
 }
 
 void TfrmLog::exportList()
 {
-    if (NoAuthority(QStringLiteral("S01M05E04"), true))
-        return;
     ExportGrid(m_grid, QStringLiteral("操作日志"), true);
 }
 
@@ -341,8 +252,5 @@ void TfrmLog::printList()
 
 void RegisterLogScreens()
 {
-    ScreenRegistry::registerDialog(QStringLiteral("TfrmLog"), [](QWidget *parent) {
-        TfrmLog dlg(parent);
-        dlg.exec();
-    });
+    ScreenRegistry::registerModal<TfrmLog>(QStringLiteral("TfrmLog"));
 }

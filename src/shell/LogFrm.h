@@ -2,25 +2,23 @@
 // Operation log viewer (TfrmLog): searches, prints, exports and deletes the
 // SysLog rows written by the rights checks.
 
-#include <QDialog>
-#include <QVariantList>
+#include "core/OperationLog.h"
+#include "ui/RecordWindow.h"
 
 class ConfiguredGrid;
 class NullableDateEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QToolButton;
 class RecordSet;
 
-class TfrmLog : public QDialog {
+class TfrmLog : public RecordWindow {
     Q_OBJECT
 public:
     explicit TfrmLog(QWidget *parent = nullptr);
 
-    // The statement and bound values a search runs with the current fields.
-    // A date range covers whole days: the end date includes all of its day.
-    void searchStatement(QString *sql, QVariantList *binds) const;
+    // The search conditions of the fields.
+    LogCriteria criteria() const;
     // The tool-bar commands (each asks for its right first).
     void search();
     void deleteCurrent();
@@ -41,6 +39,7 @@ private:
     void reopen();
     void fitColumns();
     void showCount();
+    bool hasRows() const;
     ConfiguredGrid *m_grid;
     RecordSet *m_rs;
     QLineEdit *m_oCode;
@@ -50,8 +49,7 @@ private:
     QComboBox *m_aName;
     NullableDateEdit *m_from;
     NullableDateEdit *m_to;
-    QLabel *m_count;
-    QToolButton *m_print;
+    QLabel *m_count = nullptr;
 };
 
 // Registers "TfrmLog" (modal) with the screen registry.

@@ -208,9 +208,19 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     auto *reveal = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12), this);
     reveal->setObjectName(QStringLiteral("scRevealAppSet"));
     connect(reveal, &QShortcut::activated, this, [this] { revealProgramSettings(false); });
+
+    // Screens of any subsystem open other screens' tabs through the registry.
+    ScreenRegistry::setTabOpener([this](const ScreenRegistry::TabInfo &info) -> QWidget * {
+        if (!isVisible())
+            return nullptr;
+        return OpenModuleTab(info.caption, info.tabName, info.kind);
+    });
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    ScreenRegistry::setTabOpener({});
+}
 
 GuardedAction *TfrmMain::makeAction(const ShellCommand &c)
 {
@@ -370,15 +380,20 @@ void TfrmMain::buildCommands()
     refreshCommands();
 }
 
+bool TfrmMain::commandAvailable(const ShellCommand &c)
+{
+    if (c.action == ShellCommand::Tab)
+        return ScreenRegistry::hasTab(c.kind);
+    if (c.action == ShellCommand::Modal)
+        return ScreenRegistry::hasDialog(c.kind);
+    return true;
+}
+
 void TfrmMain::refreshCommands()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const ShellCommand &c = m_byId[it.key()];
-        bool available = true;
-        if (c.action == ShellCommand::Tab)
-            available = ScreenRegistry::hasTab(c.kind);
-        else if (c.action == ShellCommand::Modal)
-            available = ScreenRegistry::hasDialog(c.kind);
+        const bool available = commandAvailable(c);
         for (GuardedAction *a : it.value()) {
             a->setEnabled(available);
             a->setToolTip(available ? c.caption : QString::fromUtf8(NotYet));

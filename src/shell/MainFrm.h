@@ -43,6 +43,8 @@ public:
 
     // The command table: navigation items, tool bar and menu.
     static QList<ShellCommand> commands();
+    // Whether the command's screen is registered (built-in commands always are).
+    static bool commandAvailable(const ShellCommand &c);
 
     // Makes sure the module tab control exists.
     QTabWidget *FindMainPgc();

@@ -1,6 +1,5 @@
 #include "ShellStart.h"
 
-#include "LogFrm.h"
 #include "LoginFrm.h"
 #include "LogoFrm.h"
 #include "MainFrm.h"
@@ -32,7 +31,6 @@ void ShellStart::prepareApplication()
         }
     }
     Messages::installCoreHook();
-    RegisterLogScreens();
 }
 
 ShellWindows ShellStart::start(int splashMs, bool quitOnClose)

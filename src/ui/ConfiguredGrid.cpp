@@ -104,10 +104,30 @@ ConfiguredGrid::ConfiguredGrid(QWidget *parent) : QWidget(parent)
 
 void ConfiguredGrid::setRecordSet(RecordSet *rs)
 {
+    if (m_rsLink)
+        disconnect(m_rsLink);
     m_model->setRecordSet(rs);
     if (rs && m_packetSet)
         rs->setPacketRec(m_packet);
+    // The view follows the record set's current row too, so that a screen
+    // moving the record set never leaves the grid showing another row.
+    if (rs)
+        m_rsLink = connect(rs, &RecordSet::currentChanged, this, &ConfiguredGrid::followCurrentRow);
     rebuildColumns();
+    followCurrentRow();
+}
+
+void ConfiguredGrid::followCurrentRow()
+{
+    RecordSet *rs = recordSet();
+    if (!rs || rs->currentRow() < 0)
+        return;
+    const QModelIndex src = m_model->index(rs->currentRow(), 0);
+    const QModelIndex idx = m_proxy->mapFromSource(src);
+    if (!idx.isValid() || m_view->currentIndex().row() == idx.row())
+        return;
+    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : 0;
+    m_view->setCurrentIndex(idx.sibling(idx.row(), qMax(0, column)));
 }
 
 RecordSet *ConfiguredGrid::recordSet() const
@@ -187,9 +207,23 @@ void ConfiguredGrid::rebuildColumns()
         m_view->setColumnWidth(i, m_columns.at(i).width);
     }
     m_filterBar->rebuild(columnCount(), [this](int c) { return columnValues(c); });
+    widenForFilters();
     m_view->syncFrozen();
     refreshHeaderMode();
     refreshFooter();
+}
+
+void ConfiguredGrid::widenForFilters()
+{
+    // A value list narrower than "(全部)" and its arrow shows only a cut word.
+    if (!m_filtersOn)
+        return;
+    QComboBox probe;
+    probe.addItem(GridFilterBar::allText());
+    const int least = probe.minimumSizeHint().width();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).visible && m_view->columnWidth(i) < least)
+            m_view->setColumnWidth(i, least);
 }
 
 void ConfiguredGrid::refreshHeaderMode()
@@ -368,6 +402,7 @@ void ConfiguredGrid::setTitleFilters(bool on)
     m_view->setTopBarVisible(on);
     if (!on)
         m_proxy->clearValueFilters();
+    widenForFilters();
 }
 
 void ConfiguredGrid::sortByColumn(int column, bool add)

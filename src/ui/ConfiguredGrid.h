@@ -5,8 +5,8 @@
 // sorting by one or several titles, frozen columns, a find dialog, the
 // record-number column and the text shown while the grid is empty.
 
-#include "DicGrid.h"
-#include "GridColumn.h"
+#include "core/GridDefinition.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -99,6 +99,8 @@ signals:
 
 private:
     void rebuildColumns();
+    void followCurrentRow();
+    void widenForFilters();
     void refreshHeaderMode();
     void footerRowsInserted(int first, int last);
     void addToSums(int first, int last);
@@ -121,4 +123,5 @@ private:
     int m_packet = 60;
     bool m_packetSet = false;
     PickerHook m_picker;
+    QMetaObject::Connection m_rsLink;
 };

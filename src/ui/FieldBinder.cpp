@@ -1,7 +1,7 @@
 #include "FieldBinder.h"
 #include "NullableDateEdit.h"
 #include "core/RecordSet.h"
-#include "core/Database.h"
+#include "core/RowValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,9 +105,9 @@ void FieldBinder::show(const Binding &b)
             c->setCurrentIndex(i);
         }
     } else if (auto *n = qobject_cast<NullableDateEdit *>(w)) {
-        n->setNullableDate(Db::toDate(v));
+        n->setNullableDate(VariantToDate(v));
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
-        const QDate dt = Db::toDate(v);
+        const QDate dt = VariantToDate(v);
         d->setDate(dt.isValid() ? dt : QDate::currentDate());
     } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
         m->setPlainText(v.toString());

@@ -3,7 +3,7 @@
 // helpers around them: packet sizes, formulas, captions for edit forms,
 // display formats and the common striped colouring.
 
-#include "DicGrid.h"
+#include "core/GridDefinition.h"
 #include <QColor>
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "RecordSetModel.h"
 #include "core/RecordSet.h"
-#include "core/Database.h"
 
 #include <QDate>
 #include <QDateTime>

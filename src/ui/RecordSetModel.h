@@ -3,7 +3,8 @@
 // (all fields when none are set); more rows are fetched packet by packet as
 // the view scrolls (canFetchMore / fetchMore).
 
-#include "GridColumn.h"
+
+#include "core/GridDefinition.h"
 #include <QAbstractTableModel>
 #include <QPointer>
 

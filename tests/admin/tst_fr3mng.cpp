@@ -3,6 +3,7 @@
 #include "support/TestDb.h"
 #include "admin/AdminScreens.h"
 #include "admin/Fr3MngFrm.h"
+#include "ui/ReportHooks.h"
 #include "core/DemoData.h"
 #include "report/ReportServices.h"
 #include "ui/FileDialogs.h"
@@ -43,7 +44,8 @@ private slots:
     void moveLastDownShowsMessage();
     void deleteStaysInEditState();
     void plusLoadsTemplateFile();
-    void testMenuPreviewsWithoutFunctions();
+    void testMenuPreviewsWithFunctions();
+    void saveRefusesItemWithoutNameOrTemplate();
 
 private:
     std::unique_ptr<TfrmFr3Mng> openOnMenu5();
@@ -58,6 +60,7 @@ void TestFr3Mng::initTestCase()
     VANTOR_DB_INIT();
     TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"));
     RegisterAdminScreens();
+    InstallReportServices();
     ReportServices::setPreviewRunner([this](const ReportDocument &, QWidget *) { ++m_previews; });
     DemoData::addSampleFirm(Db::shared(), QDate(2024, 6, 18));
     m_delivered = Db::value(Db::firstRow(QStringLiteral("select * from DicPrints where PrintID=5 and mniID=1")), QStringLiteral("mniFr3file")).toByteArray();
@@ -158,6 +161,15 @@ void TestFr3Mng::newItemAfterThreeGetsFour()
     QCOMPARE(w->items()->fieldValue(QStringLiteral("mniID")).toInt(), 4);
     QCOMPARE(w->items()->fieldValue(QStringLiteral("PrintID")).toInt(), 5);
     w->findChild<QLineEdit *>(QStringLiteral("edtmniCaption"))->setText(QStringLiteral("报价单（第四）"));
+    // A new item needs its template before it is stored: "+" loads it and writes the item.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("第四.vrp")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(yearTemplate());
+    file.close();
+    FileDialogs::Recorder files;
+    files.answer(file.fileName());
+    w->findChild<QToolButton *>(QStringLiteral("btnAddFile"))->click();
     QVERIFY(w->saveItem());
     const auto rows = items();
     QCOMPARE(rows.size(), 4);
@@ -273,7 +285,7 @@ void TestFr3Mng::plusLoadsTemplateFile()
     QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("edtmniFr3Name"))->text(), QStringLiteral("新模板.vrp"));
 }
 
-void TestFr3Mng::testMenuPreviewsWithoutFunctions()
+void TestFr3Mng::testMenuPreviewsWithFunctions()
 {
     auto w = openOnMenu5();
     QMenu *test = w->testMenu();
@@ -281,14 +293,35 @@ void TestFr3Mng::testMenuPreviewsWithoutFunctions()
     QCOMPARE(test->actions().at(2)->objectName(), QStringLiteral("mni3"));
     QCOMPARE(test->actions().at(2)->text(), QStringLiteral("年份"));   // no automatic accelerator here
     Messages::Recorder rec;
+    // The test preview offers the program's own report functions, as a print menu does.
     test->actions().at(2)->trigger();
-    QCOMPARE(m_previews, 0);
-    QCOMPARE(rec.records.size(), 1);
-    QVERIFY2(rec.last().contains(QStringLiteral("datetocnyear")), qPrintable(rec.last()));
-    // The delivered quotation calls FloatToCnMoney, which this preview does not offer.
+    QVERIFY2(rec.records.isEmpty(), qPrintable(rec.last()));
+    QCOMPARE(m_previews, 1);
+    // The delivered quotation (which calls FloatToCnMoney) previews with the newest quotation.
     test->actions().at(0)->trigger();
-    QVERIFY2(rec.last().contains(QStringLiteral("FloatToCnMoney")), qPrintable(rec.last()));
-    QCOMPARE(m_previews, 0);
+    QVERIFY2(rec.records.isEmpty(), qPrintable(rec.last()));
+    QCOMPARE(m_previews, 2);
+}
+
+void TestFr3Mng::saveRefusesItemWithoutNameOrTemplate()
+{
+    auto w = openOnMenu5();
+    Messages::Recorder rec;
+    // A stored item whose name is cleared stays as it was.
+    action(w.get(), "btnEdit")->trigger();
+    w->findChild<QLineEdit *>(QStringLiteral("edtmniCaption"))->setText(QStringLiteral("  "));
+    QVERIFY(!w->saveItem());
+    QCOMPARE(rec.last(), QStringLiteral("菜单名称不能为空，请输入菜单名称！"));
+    QVERIFY(w->editing());
+    QCOMPARE(Db::value(items().first(), QStringLiteral("mniCaption")).toString(), QStringLiteral("报价单"));
+
+    // A new item with a name but no template file is not stored.
+    auto v = openOnMenu5();
+    action(v.get(), "btnNew")->trigger();
+    v->findChild<QLineEdit *>(QStringLiteral("edtmniCaption"))->setText(QStringLiteral("空白"));
+    QVERIFY(!v->saveItem());
+    QVERIFY2(rec.last().contains(QStringLiteral("载入报表文件")), qPrintable(rec.last()));
+    QCOMPARE(items().size(), 3);
 }
 
 QTEST_MAIN(TestFr3Mng)

@@ -2,7 +2,7 @@
 // and the document datasets, on both database engines.
 
 #include "support/TestDb.h"
-#include "admin/AdminScreens.h"
+#include "ui/ReportHooks.h"
 #include "core/CnCapitals.h"
 #include "core/DemoData.h"
 #include "core/ReportData.h"
@@ -51,7 +51,6 @@ private slots:
     void emptyPrintIdGivesEmptyMenu();
     void captionsAndAccelerators();
     void printFromMenuUsesCapitalFunctions();
-    void testPreviewFailsWithoutFunctions();
     void damagedTemplateShowsMessageAndChangesNothing();
     void documentDatasets();
     void screenRecordSetPrintsCurrentRow();
@@ -66,7 +65,7 @@ void TestPrintMenu::initTestCase()
 {
     VANTOR_DB_INIT();
     TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"));
-    RegisterAdminScreens();
+    InstallReportServices();
     ReportServices::setPreviewRunner([this](const ReportDocument &doc, QWidget *) { m_previews.append(doc); });
     DemoData::addSampleFirm(Db::shared(), QDate(2024, 6, 18));
 }
@@ -142,19 +141,6 @@ void TestPrintMenu::printFromMenuUsesCapitalFunctions()
     QVERIFY2(rec.records.isEmpty(), qPrintable(rec.last()));
     QCOMPARE(m_previews.size(), 1);
     QCOMPARE(m_previews.first().pageTexts(0), QStringList{QStringLiteral("BJ-20240305-0001 贰零贰肆年")});
-}
-
-void TestPrintMenu::testPreviewFailsWithoutFunctions()
-{
-    addItem(7, 1, QStringLiteral("报价单"), QStringLiteral("A"));
-    TMPonChick param(7);
-    param.setDatasetProvider([] { return QList<ReportDataset>{quoteHeader()}; });
-    Messages::Recorder rec;
-    QVERIFY(!TestPrintTemplate(&param, 1));
-    QVERIFY(m_previews.isEmpty());
-    QCOMPARE(rec.records.size(), 1);
-    QCOMPARE(rec.records.first().kind, Messages::Kind::Error);
-    QVERIFY2(rec.last().contains(QStringLiteral("datetocnyear")), qPrintable(rec.last()));
 }
 
 void TestPrintMenu::damagedTemplateShowsMessageAndChangesNothing()

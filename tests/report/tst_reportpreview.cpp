@@ -1,7 +1,7 @@
 // The preview window: pages, zoom, navigation and exports through the file
 // dialog service; pictures and rich text on a page.
 
-#include "admin/AdminScreens.h"
+#include "ui/ReportHooks.h"
 #include "report/ReportEngine.h"
 #include "report/ReportPreview.h"
 #include "ui/FileDialogs.h"
@@ -30,7 +30,7 @@ ReportDocument twoPages()
 class TestReportPreview : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterAdminScreens(); }
+    void initTestCase() { InstallReportServices(); }
     void navigationAndZoom();
     void exports();
     void pictureAndRichText();

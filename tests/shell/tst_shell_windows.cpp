@@ -1,5 +1,6 @@
 // Shell windows that need only the links database: styles, the access code,
 // the about box and the desktop programs.
+#include "app/Program.h"
 #include "shell/AboutUsFrm.h"
 #include "shell/CheckSuperFrm.h"
 #include "shell/ExternalTools.h"
@@ -17,11 +18,13 @@
 #include "ui/FileDialogs.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
+#include "ui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,9 +67,41 @@ private slots:
         m_installed.clear();
     }
 
+    void screenListingNamesWhatIsBuilt()
+    {
+        Program::registerScreens();
+        const QStringList lines = Program::screenListing();
+        for (const char *line : {"screen TfrmLog dialog", "screen TfrmFr3Mng tab", "command mniLog TfrmLog available",
+                                 "command mniFr3Mng TfrmFr3Mng available", "command tbtnExit Exit available"})
+            QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
+        // Every command has one line, and only registered screens are available.
+        for (const ShellCommand &c : TfrmMain::commands()) {
+            const QString kind = c.kind.section(QLatin1Char('|'), 0, 0);
+            const bool available = c.action == ShellCommand::Builtin || ScreenRegistry::hasTab(c.kind) || ScreenRegistry::hasDialog(c.kind);
+            QVERIFY(lines.contains(QStringLiteral("command %1 %2 %3").arg(c.id, kind, available ? QStringLiteral("available") : QStringLiteral("unavailable"))));
+            // A registered tab opens under the caption and name the main window's command gives.
+            if (c.action == ShellCommand::Tab && ScreenRegistry::hasTab(c.kind)) {
+                QCOMPARE(ScreenRegistry::tabInfo(c.kind).caption, c.tabCaption);
+                QCOMPARE(ScreenRegistry::tabInfo(c.kind).tabName, c.tabName);
+            }
+        }
+        // The program prints the same without a display.
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VANTOR_PATH), {QStringLiteral("--list-screens")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
+    }
+
     void startUpShowsLoginOnly()
     {
         ShellStart::prepareApplication();
+        Program::registerScreens();
         ShellWindows w = ShellStart::start(0, false);
         QVERIFY(w.login->isVisible());
         QVERIFY(!w.main->isVisible());
@@ -74,7 +109,7 @@ private slots:
         QCOMPARE(w.login->selectedLinkCode(), QStringLiteral("1"));
         QCOMPARE(QApplication::applicationDisplayName(), LinksStore::applicationTitle());
         QVERIFY(LinksStore::applicationTitle().contains(QStringLiteral("(通用版) v")));
-        // The log viewer registers itself: its command is available.
+        // The program's start-up registers the log viewer: its command is available.
         QVERIFY(w.main->action(QStringLiteral("mniLog"))->isEnabled());
         delete w.login;
         delete w.main;

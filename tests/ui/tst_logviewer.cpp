@@ -254,6 +254,34 @@ private slots:
         grant(QStringLiteral("S01M05E05"), false);
     }
 
+    void countFollowsColumnFilter()
+    {
+        TfrmLog f;
+        f.search();
+        auto *count = f.findChild<QLabel *>(QStringLiteral("lblCount"));
+        const int all = f.grid()->rowCount();
+        QCOMPARE(count->text(), QStringLiteral("记录总数：%1").arg(all));
+        // A title filter narrows what is shown: the status line counts those rows, as the footer does.
+        f.grid()->setColumnFilter(f.grid()->columnOfField(QStringLiteral("LogODept")), QStringLiteral("财务部"));
+        QCOMPARE(f.grid()->rowCount(), 2);
+        QCOMPARE(count->text(), QStringLiteral("记录总数：2"));
+        QVERIFY2(f.grid()->footerText(1).contains(QLatin1Char('2')), qPrintable(f.grid()->footerText(1)));
+        f.grid()->setColumnFilter(f.grid()->columnOfField(QStringLiteral("LogODept")), QString());
+        QCOMPARE(count->text(), QStringLiteral("记录总数：%1").arg(all));
+    }
+
+    void chosenRightCanBeCleared()
+    {
+        TfrmLog f;
+        f.setAuthority(QStringLiteral("S01M05E02"), QStringLiteral("删除日志"));
+        auto *name = f.findChild<QComboBox *>(QStringLiteral("cbbAuthorityName"));
+        QVERIFY(name->lineEdit()->isClearButtonEnabled());
+        name->lineEdit()->clear();
+        QVERIFY(f.findChild<QLineEdit *>(QStringLiteral("edtLogACode"))->text().isEmpty());
+        f.search();
+        QCOMPARE(shown(f).size(), 4);
+    }
+
     void registered()
     {
         RegisterLogScreens();

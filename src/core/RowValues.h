@@ -1,0 +1,12 @@
+#pragma once
+// Reading values out of rows without touching the database: a row map's
+// column by name (any letter case), and dates stored as ISO text or as dates.
+
+#include <QDate>
+#include <QDateTime>
+#include <QVariant>
+#include <QVariantMap>
+
+QVariant RowValue(const QVariantMap &row, const QString &column);
+QDate VariantToDate(const QVariant &v);
+QDateTime VariantToDateTime(const QVariant &v);

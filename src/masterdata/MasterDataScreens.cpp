@@ -1,0 +1,9 @@
+#include "MasterDataScreens.h"
+
+#include "ui/ScreenRegistry.h"
+
+void RegisterMasterDataScreens()
+{
+    // Each screen of the subsystem registers here as it is built; until then
+    // the main window shows its commands as unavailable.
+}

@@ -1,0 +1,9 @@
+#include "RegisterScreens.h"
+
+#include "ui/ScreenRegistry.h"
+
+void RegisterRegisterScreens()
+{
+    // Each screen of the subsystem registers here as it is built; until then
+    // the main window shows its commands as unavailable.
+}

@@ -1,0 +1,7 @@
+#include "ShellScreens.h"
+#include "LogFrm.h"
+
+void RegisterShellScreens()
+{
+    RegisterLogScreens();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The base of every modal window of the program (record windows,
+// dictionaries, settings, tools): a dialog carrying the window class name as
+// objectName, its caption and a ScreenFrame. Escape closes it, as "关闭 &C"
+// does. Registered with ScreenRegistry::registerModal.
+
+#include "ScreenFrame.h"
+
+#include <QDialog>
+
+class RecordWindow : public QDialog {
+    Q_OBJECT
+public:
+    RecordWindow(const char *className, const QString &caption, QWidget *parent);
+
+    ScreenFrame *frame() const { return m_frame; }
+    virtual void SetDefault();
+    virtual void SetEdit();
+    bool editing() const { return m_frame->editing(); }
+
+private:
+    ScreenFrame *m_frame;
+};
