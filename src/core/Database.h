@@ -19,11 +19,16 @@ enum DbKind { DbKindSQLite = 1, DbKindPostgres = 2 };
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DbError(const QString &message, const QString &nativeCode = QString())
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(nativeCode) {}
     QString message() const { return m_message; }
+    // The engine's own error code ("23505" on PostgreSQL, "19" on SQLite...).
+    QString nativeCode() const { return m_code; }
+    // True when a unique index refused the row.
+    bool isUniqueViolation() const;
 private:
     QString m_message;
+    QString m_code;
 };
 
 // Where a connection goes. For SQLite only `file` matters; for PostgreSQL the
@@ -75,6 +80,9 @@ public:
     static bool isPlainIdentifier(const QString &name);
     // Returns the name when it is plain, else throws DbError.
     static QString ident(const QString &name);
+    // Text to be matched literally by "like ? escape '\'": the escape
+    // character, "%" and "_" get a backslash in front.
+    static QString likeEscape(const QString &text);
 
     static bool tableExists(const QSqlDatabase &db, const QString &table);
     // Case-insensitive lookup of a value in a row map.
@@ -86,14 +94,27 @@ public:
 };
 
 // Runs a block of statements as one unit: all of it lands or none of it.
+// Transactions are for writing: on SQLite they begin IMMEDIATE, taking the
+// write lock at once, so that a second writer waits for the busy timeout
+// instead of failing when it later tries to upgrade a read lock.
 class Transaction {
 public:
     explicit Transaction(const QSqlDatabase &db = Db::shared());
     ~Transaction();
     void commit();
+    void rollback();
+    // The transaction open on a connection, or nullptr.
+    static Transaction *active(const QSqlDatabase &db);
+    // Keeps a statement alive until the transaction has ended. On PostgreSQL
+    // a prepared statement is released by a DEALLOCATE that the server
+    // refuses inside a failed transaction; run after it, it succeeds.
+    void keepUntilEnd(const QSqlQuery &query);
 private:
+    void finish();
     QSqlDatabase m_db;
+    QString m_name;
     bool m_done = false;
+    QList<QSqlQuery> m_kept;
 };
 
 // One statement prepared once and run many times (bulk writes).
