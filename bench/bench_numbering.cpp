@@ -2,7 +2,7 @@
 // and 10 % contracts (two rules over TQuo), dates spread over two years, on
 // SQLite and on PostgreSQL when VANTOR_TEST_PGHOST is set.
 //
-//   bench_numbering [documents]        (default 1 000 000)
+//   bench_numbering [documents] [sqlite|postgres]    (default 1 000 000, both)
 //
 // Prints the median of NextBillNoByID for each rule, of NextBillNo, and of
 // the exact scan that numbering falls back to for unusual second prefixes.
@@ -95,7 +95,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int documents = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    run(QStringLiteral("sqlite"), documents);
-    run(QStringLiteral("postgres"), documents);
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
+        if (only.isEmpty() || only == engine)
+            run(engine, documents);
     return 0;
 }

@@ -181,7 +181,11 @@ void HomeSetup::create(const QString &requested)
                 QDir(path).removeRecursively();
         }
     } discard{building};
-    fill(building);
+    try {
+        fill(building);
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("无法创建程序目录“%1”，未留下任何文件：%2").arg(shown, e.message()), e.nativeCode());
+    }
     if (std::rename(pattern.constData(), QFile::encodeName(home).constData()) != 0)
         throw DbError(QStringLiteral("无法创建程序目录“%1”：%2。").arg(shown, PrivateFiles::lastCause()));
     discard.path.clear();

@@ -37,7 +37,8 @@ public:
     void setMaxAttempts(int attempts);
 
     // Stores one document: `write` writes its rows with the number it is
-    // given (it may run more than once, each time in a fresh transaction).
+    // given (it may run more than once, each time in a fresh transaction; it
+    // runs inside the save's transaction and must not begin one itself).
     // Returns the number stored; throws DbError when nothing was stored.
     QString save(const QDate &documentDate, const std::function<void(const QString &number)> &write);
 

@@ -2,7 +2,8 @@
 #include "Config.h"
 #include "Database.h"
 
-#include <limits>
+#include <QHash>
+#include <QStringList>
 
 namespace {
 
@@ -33,14 +34,27 @@ QString prefixOf(const ThlRecNo &rule)
 // More distinct heads than this and walking them costs more than one scan.
 constexpr int MaxHeads = 512;
 
+// Whether the numbered column has its (head, sequence) index. Asked once per
+// database and column: the answer only changes with the schema, and the
+// catalogue query would cost a numbering as much again.
 bool hasNumberIndex(const QSqlDatabase &db, const QString &table, const QString &field)
 {
+    thread_local QHash<QString, bool> known;
+    const QString key = QStringList{db.driverName(), db.hostName(), QString::number(db.port()), db.databaseName(),
+                                    table.toLower(), field.toLower()}.join(QChar(0x1f));
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return found.value();
     const QString name = BillNumbers::indexName(table, field);
+    bool exists = false;
     if (Db::kind(db) == DbKindPostgres)
-        return Db::scalar(db, QStringLiteral("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?"),
-                          {name.toLower()}).isValid();
-    return Db::scalar(db, QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ? collate nocase"),
-                      {name}).isValid();
+        exists = Db::scalar(db, QStringLiteral("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?"),
+                            {name.toLower()}).isValid();
+    else
+        exists = Db::scalar(db, QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ? collate nocase"),
+                            {name}).isValid();
+    known.insert(key, exists);
+    return exists;
 }
 
 // A second prefix whose every occurrence in a number lies inside the number's
