@@ -25,6 +25,9 @@ QSqlDatabase LinksStore::db()
     }
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("找不到链接数据库：%1").arg(QDir::toNativeSeparators(path)));
+    // A home made by an earlier version left it readable by everyone.
+    if (QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther))
+        PrivateFiles::restrict(path);
     DbTarget t;
     t.kind = DbKindSQLite;
     t.file = path;

@@ -60,6 +60,12 @@ private slots:
             QCOMPARE(mode(d), dirMode);
         QCOMPARE(mode(AppHome::linksPath(home)), fileMode);
         QCOMPARE(mode(QDir(AppHome::databaseFolder(home)).filePath(QStringLiteral("Vantor.db"))), fileMode);
+        // Links.db of a home made by an earlier version is narrowed when opened.
+        QVERIFY(QFile::setPermissions(AppHome::linksPath(home), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        LinksStore::closeDb();
+        AppHome::setCurrent(home);
+        QCOMPARE(LinksStore::links().size(), 1);
+        QCOMPARE(mode(AppHome::linksPath(home)), fileMode);
         // Set-up leaves nothing but the home beside it.
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("h1")});
     }
