@@ -119,15 +119,16 @@ QStringList DistinctValues(const QString &table, const QString &field)
 
 QStringList ClientSupplierNames(const QString &partial)
 {
-    const QString p = QLatin1Char('%') + partial + QLatin1Char('%');
+    // What the user typed is matched literally: "%" and "_" are no wildcards.
+    const QString p = QLatin1Char('%') + Db::likeEscape(partial) + QLatin1Char('%');
     const QString me = Session::current().operatorName;
-    QString sql = QStringLiteral("select ClientName from TClient where (ClientName like ? and ClientFlag = ?");
+    QString sql = QStringLiteral("select ClientName from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
     QVariantList binds{p, QStringLiteral("客户")};
     if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
         binds << me;
     }
-    sql += QStringLiteral(") or (ClientName like ? and ClientFlag = ?");
+    sql += QStringLiteral(") or (ClientName like ? escape '\\' and ClientFlag = ?");
     binds << p << QStringLiteral("供应商");
     if (!NoAuthority(QStringLiteral("S03B03B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");

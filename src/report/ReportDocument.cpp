@@ -1,4 +1,5 @@
 #include "ReportDocument.h"
+#include "ReportImages.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -281,7 +282,7 @@ void ReportDocument::paintPage(QPainter &p, int index, double dotsPerMm) const
         case ReportItem::RichText: {
             // Rich text lays out at 96 pixels per inch, as HTML sizes expect.
             const double pxPerMm = 96.0 / 25.4;
-            QTextDocument doc;
+            ConfinedTextDocument doc(imagesFolder);
             QFont f = fontFor(*it.style, t);
             f.setPointSizeF(it.style->font.size > 0 ? it.style->font.size : t.fontSize);
             doc.setDefaultFont(f);

@@ -17,6 +17,7 @@ private slots:
     void contractPdf();
     void failures_data();
     void failures();
+    void runawayScriptStopsReport();
 
 private:
     int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr);
@@ -123,6 +124,31 @@ void TestReportCli::failures()
                   QStringLiteral("--item"), item, QStringLiteral("--code"), code, QStringLiteral("--out"), pdf}, &out, &err), 1);
     QVERIFY2(err.contains(message), qPrintable(err));
     QVERIFY(!QFile::exists(pdf));   // nothing written
+}
+
+void TestReportCli::runawayScriptStopsReport()
+{
+    // A stored template that never ends: the command stops it within the
+    // limit set for the account set, says why and writes nothing.
+    {
+        DbTarget t;
+        t.file = m_home.path() + QStringLiteral("/Database/Vantor.db");
+        QSqlDatabase db = Db::open(t, QStringLiteral("cli-runaway"));
+        Db::exec(db, QStringLiteral("update SysConfig set ConfigInt = 1 where ConfigCode = 'S01QP102'"));
+        Db::exec(db, QStringLiteral("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) values (5,99,'死循环','','x.vrp',?,'')"),
+                 {QStringLiteral(R"({"format":"vantor-report","version":1,"bands":[{"type":"reportTitle","height":10,"objects":[
+                     {"type":"text","left":0,"top":0,"width":80,"height":8,"text":"[(function(){ for (;;) {} })()]"}]}]})").toUtf8()});
+    }
+    Db::close(QStringLiteral("cli-runaway"));
+    double sum = 0;
+    const QString code = Db::value(document(m_home.path(), QStringLiteral("报价单"), &sum), QStringLiteral("QuoACode")).toString();
+    Db::close(QStringLiteral("cli-test"));
+    const QString pdf = m_home.filePath(QStringLiteral("死循环.pdf"));
+    QString out, err;
+    QCOMPARE(run({QStringLiteral("report"), QStringLiteral("--home"), m_home.path(), QStringLiteral("--print-id"), QStringLiteral("5"),
+                  QStringLiteral("--item"), QStringLiteral("99"), QStringLiteral("--code"), code, QStringLiteral("--out"), pdf}, &out, &err), 1);
+    QVERIFY2(err.contains(QStringLiteral("报表脚本执行超时")), qPrintable(err));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_MAIN(TestReportCli)
