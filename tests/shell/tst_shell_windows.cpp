@@ -1,5 +1,6 @@
-// Shell windows that need only the links database: styles, the access code,
-// the about box and the desktop programs.
+// Shell windows that need only the links database: styles and their
+// readability, Qt's own dialogs in Chinese, the access code, the about box and
+// contact window, the desktop programs and the user guide.
 #include "shell/AboutUsFrm.h"
 #include "shell/CheckSuperFrm.h"
 #include "shell/ExternalTools.h"
@@ -322,7 +323,20 @@ private slots:
         QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksServer"))->isVisible());
         QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksUser"))->isVisible());
         QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksPassWord"))->isVisible());
+        // The window makes room for the shown rows: no field is squashed.
+        for (QLineEdit *e : ed.findChildren<QLineEdit *>())
+            if (e->isVisible())
+                QVERIFY2(e->height() >= e->minimumSizeHint().height(), qPrintable(e->objectName()));
+        // A file name means nothing to a server: each mode keeps its own name.
+        QLineEdit *db = ed.findChild<QLineEdit *>(QStringLiteral("edtLinksDB"));
+        QCOMPARE(db->text(), QString());
+        db->setText(QStringLiteral("vantor_firm"));
         mode->setCurrentText(QStringLiteral("SQLite"));
+        QCOMPARE(db->text(), QStringLiteral("Vantor.db"));
+        mode->setCurrentText(QStringLiteral("PostgreSQL"));
+        QCOMPARE(db->text(), QStringLiteral("vantor_firm"));
+        mode->setCurrentText(QStringLiteral("SQLite"));
+        QCOMPARE(db->text(), QStringLiteral("Vantor.db"));
         // The chooser lists *.db files of Database/ and keeps only the name.
         FileDialogs::Recorder files;
         files.answer(AppHome::databaseFolder() + QStringLiteral("/Other.db"));
