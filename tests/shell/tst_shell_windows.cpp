@@ -4,9 +4,11 @@
 #include "shell/AboutUsFrm.h"
 #include "shell/CheckSuperFrm.h"
 #include "shell/ExternalTools.h"
+#include "shell/HelpViewer.h"
 #include "shell/LinksFrm.h"
 #include "shell/LoginFrm.h"
 #include "shell/MainFrm.h"
+#include "shell/QRcodeFrm.h"
 #include "shell/LogFrm.h"
 #include "shell/ShellStart.h"
 #include "shell/ShellStyles.h"
@@ -21,10 +23,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 class TestShellWindows : public QObject {
@@ -33,13 +37,23 @@ class TestShellWindows : public QObject {
     QStringList m_started;
     QList<QUrl> m_opened;
     QStringList m_installed;
+    bool m_browser = true;
+
+    template <typename T>
+    static T *findTopLevel(const char *name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return qobject_cast<T *>(w);
+        return nullptr;
+    }
 
     void useFakeDesktop()
     {
         ExternalTools::Hooks h;
         h.find = [this](const QString &name) { return m_installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString(); };
         h.start = [this](const QString &path, const QStringList &) { m_started << path; return true; };
-        h.open = [this](const QUrl &u) { m_opened << u; return true; };
+        h.open = [this](const QUrl &u) { m_opened << u; return m_browser; };
         h.helpFolder = m_dir.filePath(QStringLiteral("help"));
         ExternalTools::setHooks(h);
     }
@@ -63,6 +77,7 @@ private slots:
         m_started.clear();
         m_opened.clear();
         m_installed.clear();
+        m_browser = true;
     }
 
     void startUpShowsLoginOnly()
@@ -255,6 +270,22 @@ private slots:
         main.action(QStringLiteral("mniHelp"))->trigger();
         QVERIFY(rec.records.isEmpty());
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(f.fileName())});
+        QVERIFY(!findTopLevel<HelpViewer>("HelpViewer"));
+        // No browser takes it: the guide opens inside the program instead of
+        // a message that blames the file.
+        m_browser = false;
+        main.action(QStringLiteral("mniHelp"))->trigger();
+        QVERIFY2(rec.records.isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
+        QPointer<HelpViewer> viewer = findTopLevel<HelpViewer>("HelpViewer");
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("帮助文件"));
+        QCOMPARE(viewer->findChild<QTextBrowser *>(QStringLiteral("txtHelp"))->source(), QUrl::fromLocalFile(f.fileName()));
+        // The same window comes forward again.
+        main.action(QStringLiteral("mniHelp"))->trigger();
+        QCOMPARE(findTopLevel<HelpViewer>("HelpViewer"), viewer.data());
+        viewer->close();
+        QTRY_VERIFY(!viewer);
     }
 
     void feedbackAndHomePage()
@@ -274,6 +305,46 @@ private slots:
         main.action(QStringLiteral("mniHomePage"))->trigger();
         QVERIFY(rec.records.isEmpty());
         QCOMPARE(m_opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:service@example.com")), QUrl(QStringLiteral("https://www.example.com"))}));
+    }
+
+    void contactLinesOnlyWhenSet()
+    {
+        auto texts = [](QWidget *w) {
+            QStringList t;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (!l->isHidden())
+                    t << l->text();
+            return t.join(QLatin1Char('|'));
+        };
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QString());
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QString());
+        {
+            TfrmAboutUs about;
+            TfrmQRcode qr;
+            for (QWidget *w : {static_cast<QWidget *>(&about), static_cast<QWidget *>(&qr)}) {
+                const QString all = texts(w);
+                QVERIFY2(!all.contains(QStringLiteral("未设置")), qPrintable(all));
+                QVERIFY2(!all.contains(QStringLiteral("QQ")) && !all.contains(QStringLiteral("微信")), qPrintable(all));
+                QVERIFY(!all.contains(QStringLiteral("网站：")) && !all.contains(QStringLiteral("意见反馈：")));
+                // One line says where they are set.
+                QVERIFY(w->findChild<QLabel *>(QStringLiteral("lblContactHint")));
+                QCOMPARE(all.count(QStringLiteral("程序设置")), 1);
+            }
+        }
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QStringLiteral("service@example.com"));
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QStringLiteral("www.example.com"));
+        {
+            TfrmAboutUs about;
+            TfrmQRcode qr;
+            QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblContact"))->text(),
+                     QStringLiteral("意见反馈：service@example.com\n访问主页：www.example.com"));
+            QCOMPARE(qr.findChild<QLabel *>(QStringLiteral("lblHomePage"))->text(), QStringLiteral("www.example.com"));
+            QCOMPARE(qr.findChild<QLabel *>(QStringLiteral("lblMail"))->text(), QStringLiteral("service@example.com"));
+            QVERIFY(!about.findChild<QLabel *>(QStringLiteral("lblContactHint")));
+            QVERIFY(!qr.findChild<QLabel *>(QStringLiteral("lblContactHint")));
+        }
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QString());
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QString());
     }
 
     void homePageAddresses_data()
