@@ -15,10 +15,19 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTimer>
 
 void ShellStart::prepareApplication()
 {
+    // The icon theme's folders of the system, also where the platform does
+    // not name them (the offscreen platform of tests, bare X servers).
+    QStringList iconPaths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                        QStandardPaths::LocateDirectory))
+        if (!iconPaths.contains(dir))
+            iconPaths << dir;
+    QIcon::setThemeSearchPaths(iconPaths);
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     // Dates and day names in Chinese, whatever the desktop's language.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

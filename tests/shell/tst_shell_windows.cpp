@@ -17,19 +17,78 @@
 #include "core/AppHome.h"
 #include "core/HomeSetup.h"
 #include "core/LinksStore.h"
+#include "ui/ConfiguredGrid.h"
 #include "ui/FileDialogs.h"
+#include "ui/GridTableView.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QtTest>
+
+#include <cmath>
+
+namespace {
+// WCAG contrast ratio of two colours (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    auto lum = [](const QColor &c) {
+        auto f = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * f(c.redF()) + 0.7152 * f(c.greenF()) + 0.0722 * f(c.blueF());
+    };
+    double l1 = lum(a), l2 = lum(b);
+    if (l1 < l2)
+        std::swap(l1, l2);
+    return (l1 + 0.05) / (l2 + 0.05);
+}
+
+// How far the text of a painted area stands out: the most frequent colour is
+// the background, the pixel farthest from it is the text's.
+double textContrast(const QImage &image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> count;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ++count[img.pixel(x, y)];
+    QRgb back = 0;
+    int most = -1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            back = it.key();
+        }
+    double best = 1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        best = qMax(best, contrast(QColor(it.key()), QColor(back)));
+    return best;
+}
+
+// The colour of an icon's opaque pixels.
+QColor iconColour(const QPixmap &pm)
+{
+    const QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) == 255)
+                return QColor(img.pixel(x, y)).toRgb();
+    return QColor();
+}
+}
 
 class TestShellWindows : public QObject {
     Q_OBJECT
@@ -208,6 +267,95 @@ private slots:
         // Every Skins row names a style we have.
         for (const SkinRow &r : LinksStore::skins())
             QVERIFY2(ShellStyles::known(r.skinName), qPrintable(r.skinName));
+    }
+
+    void everyStyleKeepsTextReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &n : ShellStyles::names())
+            QTest::newRow(qPrintable(n)) << n;
+    }
+    void everyStyleKeepsTextReadable()
+    {
+        QFETCH(QString, style);
+        ShellStart::prepareApplication();
+        ShellStyles::apply(style);
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        // The calendar of date fields, as it drops down: day names and days.
+        {
+            QDateEdit date(QDate(2026, 8, 14));
+            date.setCalendarPopup(true);
+            date.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&date));
+            QTest::mouseClick(&date, Qt::LeftButton, {}, QPoint(date.width() - 6, date.height() / 2));
+            QCalendarWidget &cal = *date.calendarWidget();
+            QTRY_VERIFY(cal.isVisible());
+            auto *view = cal.findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+            QVERIFY(view);
+            const QRect dayName = view->visualRect(view->model()->index(0, 2));
+            QVERIFY2(textContrast(view->viewport()->grab(dayName).toImage()) >= 3.0, "day names");
+            const QRect day = view->visualRect(view->model()->index(3, 2));
+            QVERIFY2(textContrast(view->viewport()->grab(day).toImage()) >= 3.0, "days");
+            // Six week rows fit: the last one is not cut off.
+            const QRect last = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 2));
+            const int lastBottom = view->viewport()->mapTo(cal.window(), last.bottomLeft()).y();
+            QVERIFY2(last.bottom() <= view->viewport()->height() && lastBottom < cal.window()->height(),
+                     qPrintable(QStringLiteral("%1 > %2 / %3 > %4").arg(last.bottom()).arg(view->viewport()->height())
+                                    .arg(lastBottom).arg(cal.window()->height())));
+            cal.window()->close();
+        }
+        // Grid titles on their own light colour.
+        {
+            ConfiguredGrid grid;
+            TDicGrid def;
+            def.FlatFlag = 1;
+            grid.applyOptions(def);
+            GridColumn c;
+            c.field = QStringLiteral("LogOName");
+            c.caption = QStringLiteral("操作员名称");
+            c.width = 160;
+            grid.addColumn(c);
+            grid.resize(300, 200);
+            grid.show();
+            QHeaderView *h = grid.view()->horizontalHeader();
+            const QRect title(h->sectionViewportPosition(0), 0, h->sectionSize(0), h->height());
+            QVERIFY2(textContrast(h->viewport()->grab(title).toImage()) >= 3.0, "grid titles");
+        }
+        // A disabled menu item is greyed, yet readable.
+        {
+            QMenu menu;
+            menu.addAction(QStringLiteral("可用的命令"));
+            QAction *off = menu.addAction(QStringLiteral("不可用的命令"));
+            off->setEnabled(false);
+            menu.ensurePolished();
+            menu.resize(menu.sizeHint());
+            const double enabledText = textContrast(menu.grab(menu.actionGeometry(menu.actions().first())).toImage());
+            const double disabledText = textContrast(menu.grab(menu.actionGeometry(off)).toImage());
+            QVERIFY2(disabledText >= 2.0, qPrintable(QString::number(disabledText)));
+            QVERIFY(disabledText < enabledText);
+        }
+        // Icons in the text colour, greyed when disabled.
+        const QIcon icon = ShellStyles::icon(QStringLiteral("emblem-ok"));
+        const QColor normal = iconColour(icon.pixmap(24, QIcon::Normal));
+        const QColor disabled = iconColour(icon.pixmap(24, QIcon::Disabled));
+        QVERIFY2(contrast(normal, window) >= 4.5, qPrintable(normal.name() + QLatin1Char('/') + window.name()));
+        QVERIFY2(contrast(disabled, window) >= 1.8, qPrintable(disabled.name()));
+        QVERIFY(contrast(disabled, window) < contrast(normal, window));
+    }
+    void disabledMenuItemsSayWhy()
+    {
+        TfrmMain main;
+        main.show();
+        QMenu *sys = main.menuBar()->findChild<QMenu *>(QStringLiteral("mniSystem"));
+        QAction *off = main.action(QStringLiteral("mniOperatorMng"));
+        QVERIFY(!off->isEnabled());
+        sys->popup(QPoint(0, 0));
+        QTRY_VERIFY(sys->isVisible());
+        const QRect r = sys->actionGeometry(off);
+        QHelpEvent tip(QEvent::ToolTip, r.center(), sys->mapToGlobal(r.center()));
+        QApplication::sendEvent(sys, &tip);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("该功能尚未提供"));
+        sys->close();
     }
 
     void styleMenuSelectsAndApplies()
