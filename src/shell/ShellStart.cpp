@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/LinksStore.h"
 #include "ui/Messages.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +32,8 @@ void ShellStart::prepareApplication()
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     // Dates and day names in Chinese, whatever the desktop's language.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // Qt's own dialogs and tooltips in Chinese too.
+    QtTranslations::install();
     // Chinese text needs a CJK face; Noto Sans CJK comes with the system.
     for (const char *family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
         if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {

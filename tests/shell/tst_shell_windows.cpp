@@ -27,13 +27,18 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -342,6 +347,39 @@ private slots:
         QVERIFY2(contrast(disabled, window) >= 1.8, qPrintable(disabled.name()));
         QVERIFY(contrast(disabled, window) < contrast(normal, window));
     }
+    void qtDialogsSpeakChinese()
+    {
+        ShellStart::prepareApplication();
+        auto chinese = [](const QString &t) {
+            for (const QChar c : t)
+                if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                    return true;
+            return false;
+        };
+        QFileDialog files(nullptr, QStringLiteral("导出PDF"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+            auto *l = files.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(l && chinese(l->text()), name);
+        }
+        for (QAbstractButton *b : files.findChildren<QDialogButtonBox *>().first()->buttons())
+            QVERIFY2(chinese(b->text()), qPrintable(b->text()));
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        QStringList english;
+        for (QAbstractButton *b : print.findChildren<QAbstractButton *>())
+            if (b->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) && !chinese(b->text()))
+                english << b->text();
+        for (QLabel *l : print.findChildren<QLabel *>())
+            if (l->text().contains(QRegularExpression(QStringLiteral("^&?[A-Za-z]+"))) && !chinese(l->text()))
+                english << l->text();
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('|'))));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("文件夹"));
+        // Standard buttons of our own message boxes too.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
     void disabledMenuItemsSayWhy()
     {
         TfrmMain main;
