@@ -1,4 +1,5 @@
 #include "ExternalTools.h"
+#include "HelpViewer.h"
 
 #include "core/Database.h"
 #include "core/LinksStore.h"
@@ -98,8 +99,13 @@ QString ExternalTools::helpFile()
 void ExternalTools::openHelp()
 {
     const QString file = helpFile();
-    if (file.isEmpty() || !openUrl(QUrl::fromLocalFile(file)))
+    if (file.isEmpty()) {
         Messages::info(QStringLiteral("系统中缺失帮助文件。"));
+        return;
+    }
+    // Without a browser the guide is still there: it opens inside the program.
+    if (!openUrl(QUrl::fromLocalFile(file)))
+        HelpViewer::showFile(file);
 }
 
 QUrl ExternalTools::homePageUrl(const QString &text)

@@ -144,13 +144,24 @@ QString TfrmLinks::nextCode() const
 
 void TfrmLinks::applyModeLayout()
 {
-    const bool server = m_mode->currentText() == QLatin1String(LinksStore::ModePostgres);
+    const QString mode = m_mode->currentText();
+    if (!m_shownMode.isEmpty() && m_shownMode != mode) {
+        m_dbOfMode.insert(m_shownMode, m_db->text());
+        m_db->setText(m_dbOfMode.value(mode));
+    }
+    m_shownMode = mode;
+    const bool server = mode == QLatin1String(LinksStore::ModePostgres);
     // An SQLite file has neither server, user nor password.
     m_form->setRowVisible(m_server, server);
     m_form->setRowVisible(m_user, server);
     m_form->setRowVisible(m_password, server);
     m_chooseDb->setVisible(!server);
     m_db->setPlaceholderText(server ? QStringLiteral("数据库名称") : QStringLiteral("Database 文件夹中的 .db 文件"));
+    // Rows shown or hidden change the height the fields need.
+    if (isVisible()) {
+        layout()->activate();
+        adjustSize();
+    }
 }
 
 void TfrmLinks::chooseDatabaseFile()

@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void quotationPdf();
     void contractPdf();
+    void capitalLine_data();
+    void capitalLine();
     void failures_data();
     void failures();
     void runawayScriptStopsReport();
@@ -94,6 +96,38 @@ void TestReportCli::contractPdf()
     QVERIFY(text.contains(Db::value(c, QStringLiteral("ClientName")).toString()));
     QVERIFY(text.contains(FloatToCnMoney(sum)));
     QVERIFY(text.contains(QStringLiteral("付款方式及付款计划")));
+}
+
+void TestReportCli::capitalLine_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("capital");
+    // Line totals as floating point computes them, and a decimal half.
+    QTest::newRow("15 x 257.4") << 15 * 257.4 << QStringLiteral("叁仟捌佰陆拾壹元整");
+    QTest::newRow("25 x 9.2") << 25 * 9.2 << QStringLiteral("贰佰叁拾元整");
+    QTest::newRow("2.675") << 2.675 << QStringLiteral("贰元陆角捌分");
+}
+
+void TestReportCli::capitalLine()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, capital);
+    DbTarget t;
+    t.file = m_home.filePath(QStringLiteral("Database/Vantor.db"));
+    QString code;
+    {
+        QSqlDatabase db = Db::open(t, QStringLiteral("cli-capital"));
+        code = Db::scalar(db, QStringLiteral("select max(QuoACode) from TQuo where QuoFlag=?"), {QStringLiteral("报价单")}).toString();
+        Db::exec(db, QStringLiteral("update TQuos set QuosMoney=0 where QuosACode=? and ItemID=0"), {code});
+        Db::exec(db, QStringLiteral("update TQuos set QuosMoney=? where QuosACode=? and ItemID=0 and QuosShowID="
+                                    "(select min(QuosShowID) from TQuos where QuosACode=? and ItemID=0)"), {amount, code, code});
+    }
+    Db::close(QStringLiteral("cli-capital"));
+    const QString pdf = m_home.filePath(QStringLiteral("大写.pdf"));
+    QCOMPARE(run({QStringLiteral("report"), QStringLiteral("--home"), m_home.path(), QStringLiteral("--print-id"), QStringLiteral("5"),
+                  QStringLiteral("--item"), QStringLiteral("1"), QStringLiteral("--code"), code, QStringLiteral("--out"), pdf}), 0);
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(capital), qPrintable(text.right(600)));
 }
 
 void TestReportCli::failures_data()
