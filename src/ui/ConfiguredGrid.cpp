@@ -257,7 +257,8 @@ void ConfiguredGrid::applyOptions(const TDicGrid &def)
 {
     m_def = def;
     QHeaderView *h = m_view->horizontalHeader();
-    // Flat look and raised fixed cells change the frame and the titles.
+    // Flat look and raised fixed cells change the frame and the titles; their
+    // light title backgrounds keep dark text under a dark style too.
     QString headerCss;
     if (def.FlatFlag == 1) {
         m_view->setFrameShape(QFrame::NoFrame);
