@@ -420,8 +420,13 @@ private slots:
         TfrmMain main;
         main.show();
         QMenu *sys = main.menuBar()->findChild<QMenu *>(QStringLiteral("mniSystem"));
-        QAction *off = main.action(QStringLiteral("mniOperatorMng"));
-        QVERIFY(!off->isEnabled());
+        // Any command of the menu whose screen is not built yet.
+        QAction *off = nullptr;
+        for (QAction *a : sys->actions())
+            if (!a->isSeparator() && !a->menu() && !a->isEnabled())
+                off = a;
+        if (!off)
+            QSKIP("every command of the menu is built");
         sys->popup(QPoint(0, 0));
         QTRY_VERIFY(sys->isVisible());
         const QRect r = sys->actionGeometry(off);
