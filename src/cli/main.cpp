@@ -1,11 +1,11 @@
 // vantorctl: set up an application home, add sample data, migrate databases.
 
 #include "core/AppHome.h"
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/LinkDatabase.h"
 #include "core/DemoData.h"
 #include "core/HomeSetup.h"
 #include "core/LinksStore.h"
-#include "core/Migrator.h"
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
 
@@ -126,17 +126,6 @@ void requireHome(const QString &home)
         throw DbError(QStringLiteral("程序目录“%1”不可写：没有写入权限。").arg(shown));
 }
 
-// Opens the business database of a link of the current home.
-QSqlDatabase openLinkDatabase(const QString &code)
-{
-    const auto link = LinksStore::link(code);
-    if (!link)
-        throw DbError(QStringLiteral("链接“%1”不存在。").arg(code));
-    const DbTarget target = LinksStore::targetFor(*link, AppHome::current());
-    LinksStore::requireExisting(target);
-    return Db::open(target, QStringLiteral("vantorctl"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -198,8 +187,8 @@ int main(int argc, char **argv)
         if (name == QLatin1String("init")) {
             HomeSetup::create(home);
             if (p.isSet(QStringLiteral("demo"))) {
-                QSqlDatabase db = openLinkDatabase(QStringLiteral("1"));
-                DemoData::addSampleFirm(db, QDate::currentDate());
+                LinkDatabase::openShared(QStringLiteral("1"));
+                LinkDatabase::addSampleFirm(QDate::currentDate());
             }
             out() << "已创建程序目录：" << QDir::toNativeSeparators(home) << "\n";
             return 0;
@@ -211,11 +200,11 @@ int main(int argc, char **argv)
             sz.quotes = numberOption(p, QStringLiteral("quotes"), 0, 10000000, 0);
             sz.linesPerQuote = numberOption(p, QStringLiteral("lines"), 0, 1000, 10);
             requireHome(home);
-            QSqlDatabase db = openLinkDatabase(p.value(QStringLiteral("link")));
-            Migrator::backupAndMigrate(db, AppHome::backupFolder());
+            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            LinkDatabase::migrate();
             QElapsedTimer t;
             t.start();
-            DemoData::generate(db, sz, QDate::currentDate(), [](int pct) { err() << "\r" << pct << "%"; err().flush(); });
+            LinkDatabase::generateDemo(sz, QDate::currentDate(), [](int pct) { err() << "\r" << pct << "%"; err().flush(); });
             err() << "\n";
             out() << "已生成示例数据：客户 " << sz.clients << "，商品 " << sz.goods << "，报价单 " << sz.quotes << "（每张 "
                   << sz.linesPerQuote << " 行），用时 " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " 秒\n";
@@ -223,10 +212,10 @@ int main(int argc, char **argv)
         }
         if (name == QLatin1String("migrate")) {
             requireHome(home);
-            QSqlDatabase db = openLinkDatabase(p.value(QStringLiteral("link")));
-            const int before = Migrator::currentVersion(db);
-            const QString backup = Migrator::backupAndMigrate(db, AppHome::backupFolder());
-            const int after = Migrator::currentVersion(db);
+            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            const int before = LinkDatabase::schemaVersion();
+            const QString backup = LinkDatabase::migrate();
+            const int after = LinkDatabase::schemaVersion();
             if (!backup.isEmpty())
                 out() << "已备份到：" << QDir::toNativeSeparators(backup) << "\n";
             out() << "数据库版本：" << before << " -> " << after << "\n";
@@ -240,15 +229,13 @@ int main(int argc, char **argv)
             const int printId = numberOption(p, QStringLiteral("print-id"), 0, 2147483647, 0);
             const int item = numberOption(p, QStringLiteral("item"), 1, 2147483647, 1);
             requireHome(home);
-            QSqlDatabase db = openLinkDatabase(p.value(QStringLiteral("link")));
+            LinkDatabase::openShared(p.value(QStringLiteral("link")));
             // A database newer than this program is refused here too.
-            Migrator::backupAndMigrate(db, AppHome::backupFolder());
-            Db::openShared(LinksStore::targetFor(*LinksStore::link(p.value(QStringLiteral("link"))), AppHome::current()));
-            const QList<ReportDataset> common = {ReportData::company(Db::shared()),
-                                                 ReportData::operatorData(Db::shared(), p.value(QStringLiteral("operator")))};
+            LinkDatabase::migrate();
+            const QList<ReportDataset> common = {ReportData::company(), ReportData::operatorData(p.value(QStringLiteral("operator")))};
             QElapsedTimer t;
             t.start();
-            const ReportDocument doc = PrepareMenuTemplate(printId, item, ReportData::document(Db::shared(), code), true, common);
+            const ReportDocument doc = PrepareMenuTemplate(printId, item, ReportData::document(code), true, common);
             doc.exportPdf(outFile);
             out() << "已输出 " << doc.pageCount() << " 页到：" << QDir::toNativeSeparators(outFile) << "（用时 "
                   << QString::number(t.elapsed() / 1000.0, 'f', 2) << " 秒）\n";

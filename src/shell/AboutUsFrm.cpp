@@ -3,7 +3,8 @@
 #include "CheckSuperFrm.h"
 #include "ShellModal.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/RowValues.h"
 #include "core/LinksStore.h"
 
 #include <QDialogButtonBox>
@@ -17,7 +18,7 @@ namespace {
 QString appsText(const char *column)
 {
     try {
-        return Db::value(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
+        return RowValue(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
     } catch (const DbError &) {
         return QString();
     }

@@ -1,7 +1,8 @@
 #include "ExternalTools.h"
 #include "HelpViewer.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/RowValues.h"
 #include "core/LinksStore.h"
 #include "ui/Messages.h"
 
@@ -31,7 +32,7 @@ bool openUrl(const QUrl &url)
 QString appsText(const char *column)
 {
     try {
-        return Db::value(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
+        return RowValue(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
     } catch (const DbError &) {
         return QString();
     }

@@ -7,7 +7,7 @@
 #include "ShellStyles.h"
 
 #include "core/AppHome.h"
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "core/Login.h"
 #include "ui/Messages.h"

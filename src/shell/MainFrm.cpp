@@ -8,7 +8,7 @@
 #include "ShellStyles.h"
 
 #include "core/Config.h"
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "core/Session.h"
 #include "ui/GuardedAction.h"

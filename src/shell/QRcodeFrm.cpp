@@ -1,7 +1,8 @@
 #include "QRcodeFrm.h"
 #include "AboutUsFrm.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/RowValues.h"
 #include "core/LinksStore.h"
 
 #include <QFrame>
@@ -18,8 +19,8 @@ TfrmQRcode::TfrmQRcode(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     QString mail;
     try {
         const QVariantMap apps = LinksStore::apps();
-        home = Db::value(apps, QStringLiteral("HomePage")).toString().trimmed();
-        mail = Db::value(apps, QStringLiteral("FeedbackMail")).toString().trimmed();
+        home = RowValue(apps, QStringLiteral("HomePage")).toString().trimmed();
+        mail = RowValue(apps, QStringLiteral("FeedbackMail")).toString().trimmed();
     } catch (const DbError &) {
     }
     auto *frame = new QFrame(this);

@@ -4,7 +4,7 @@
 #include "LogoFrm.h"
 #include "MainFrm.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "ui/Messages.h"
 #include "ui/QtTranslations.h"
