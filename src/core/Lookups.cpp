@@ -24,12 +24,18 @@ QColor HtmlToColor(const QString &text)
     s.remove(QLatin1Char('#'));
     s.remove(QStringLiteral("   "));
     s.remove(QLatin1Char('"'));
+    // Characters 1-2, 3-4 and 5-6 are the pairs, however many of them are
+    // left; a pair with anything but hexadecimal digits (a sign too) is 0.
     auto pair = [&](int i) {
-        if (s.size() < i + 2)
-            return 0;
-        bool ok = false;
-        const int v = s.mid(i, 2).toInt(&ok, 16);
-        return ok ? v : 0;
+        const QString p = s.mid(i, 2);
+        int v = 0;
+        for (const QChar c : p) {
+            const int d = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+            if (d < 0)
+                return 0;
+            v = v * 16 + d;
+        }
+        return v;
     };
     return QColor(pair(0), pair(2), pair(4));
 }
