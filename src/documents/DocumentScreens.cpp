@@ -1,4 +1,5 @@
 #include "DocumentScreens.h"
+#include "QuoteFrm.h"
 
 #include "ui/ScreenRegistry.h"
 
@@ -6,4 +7,5 @@ void RegisterDocumentScreens()
 {
     // Each screen of the subsystem registers here as it is built; until then
     // the main window shows its commands as unavailable.
+    ScreenRegistry::registerTabScreen<TfrmQuote>(QStringLiteral("TfrmQuote"), QStringLiteral("报价管理"), QStringLiteral("TsQuote"));
 }
