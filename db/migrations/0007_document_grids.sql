@@ -16,3 +16,8 @@ update DicGrids set Caption='付款地点', Width=case when Width<74 then 74 els
 -- component grids take it back with the goods and the price.
 update DicGrids set DDAssignBackFieldNames='BillGoodsCode;QuosGoodsName;QuosPrice;QuosNumber'
  where GridID in (15,16,17,18) and FieldName='BillGoodsCode' and DDAssignBackFieldNames='BillGoodsCode;QuosGoodsName;QuosPrice';
+
+-- Goods codes and item names of the line grids are wider than the delivered
+-- columns (the goods column also carries the picker's button).
+update DicGrids set Width=100 where GridID in (15,16,17,18) and FieldName='BillGoodsCode' and Width=74;
+update DicGrids set Width=140 where GridID in (15,16,17,18) and FieldName='QuosGoodsName' and Width=74;

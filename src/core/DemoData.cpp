@@ -116,14 +116,23 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
     // and contracts with payment records and a warning.
     const QString terms1 = QStringLiteral("1、本报价含税（增值税13%），含运输费，不含安装调试费。\n2、交货期：合同签订并收到预付款后30个工作日。\n3、质保期：设备验收合格之日起12个月。");
     const QString terms2 = QStringLiteral("报价有效期30天。元器件品牌以本报价为准，如需更换品牌请另行协商。");
-    struct Doc { const char *flag, *prefix, *client, *title, *type, *estate; int daysAgo; bool audited; };
+    struct Doc { const char *flag, *client, *title, *type, *estate; int daysAgo; bool audited; int items; };
     const Doc docs[] = {
-        {"报价单", "BJ", "KH0001", "张江数据中心低压配电改造项目", "设备报价", "已报价", 3, true},
-        {"报价单", "BJ", "KH0002", "恒通机电新厂房动力配电工程", "工程报价", "跟进中", 8, false},
-        {"报价单", "BJ", "KH0004", "光伏电站无功补偿装置", "设备报价", "草拟", 1, false},
-        {"报价单", "BJ", "KH0007", "Pacific Tower LV switchboards", "设备报价", "已报价", 12, true},
-        {"合同", "HT", "KH0001", "张江数据中心低压配电设备供货合同", "销售合同", "执行中", 2, true},
-        {"合同", "HT", "KH0005", "天府水务泵站配电柜采购合同", "销售合同", "已发货", 20, true},
+        {"报价单", "KH0001", "张江数据中心低压配电改造项目", "设备报价", "已报价", 3, true, 0},
+        {"报价单", "KH0002", "恒通机电新厂房动力配电工程", "工程报价", "跟进中", 8, false, 1},
+        {"报价单", "KH0004", "光伏电站无功补偿装置", "设备报价", "草拟", 1, false, 2},
+        {"报价单", "KH0007", "Pacific Tower LV switchboards", "设备报价", "已报价", 12, true, 3},
+        {"合同", "KH0001", "张江数据中心低压配电设备供货合同", "销售合同", "执行中", 2, true, 0},
+        {"合同", "KH0005", "天府水务泵站配电柜采购合同", "销售合同", "已发货", 20, true, 4},
+    };
+    // Line items by project: switchgear with its components, cables and sundries.
+    struct Item { int goods; double qty; QList<QPair<int, double>> parts; };
+    const QList<QList<Item>> projects = {
+        {{10, 2, {{2, 1}, {0, 4}, {4, 6}, {7, 3}, {8, 12}}}, {11, 1, {{1, 2}, {3, 24}, {5, 2}, {6, 6}}}, {15, 120, {}}, {17, 1, {}}},
+        {{12, 4, {{0, 2}, {3, 12}, {4, 3}}}, {13, 6, {{3, 8}}}, {16, 300, {}}, {15, 180, {}}, {17, 2, {}}},
+        {{14, 2, {{1, 1}, {4, 8}, {5, 8}, {6, 3}, {7, 1}}}, {17, 1, {}}},
+        {{10, 3, {{2, 1}, {0, 6}, {7, 3}}}, {11, 2, {{1, 2}, {3, 24}, {6, 6}}}, {15, 250, {}}},
+        {{11, 4, {{1, 2}, {3, 24}, {5, 2}, {6, 6}}}, {12, 2, {{0, 2}, {3, 12}}}, {15, 90, {}}, {17, 1, {}}},
     };
     auto rnd = QRandomGenerator::securelySeeded();
     // Documents are stored as the editors store them: numbered by their
@@ -135,14 +144,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
         const QDate date = today.addDays(-d.daysAgo);
         const QVariantMap client = Db::firstRow(db, QStringLiteral("select * from TClient where ClientCode = ?"), {QString::fromLatin1(d.client)});
         const bool usd = QString::fromLatin1(d.client) == QLatin1String("KH0007");
-        // Line items: two switchboards with their components, one cable item.
-        struct Item { int goods; double qty; QList<QPair<int, double>> parts; };
-        const QList<Item> items = {
-            {10, 2, {{2, 1}, {0, 4}, {4, 6}, {7, 3}, {8, 12}}},
-            {11, 1, {{1, 2}, {3, 24}, {5, 2}, {6, 6}}},
-            {15, 120, {}},
-            {17, 1, {}},
-        };
+        const QList<Item> &items = projects.at(d.items);
         auto codeOf = [](int index) { return QString::fromUtf8(kGoods[index].code) + QStringLiteral("%1").arg(index + 1, 5, 10, QLatin1Char('0')); };
         double total = 0;
         DocumentSave save;

@@ -612,7 +612,8 @@ void Documents::searchGoods(RecordSet *rs, const QString &text)
         sql += QStringLiteral(" where GoodsName like ? escape '\\' or GoodsSpec like ? escape '\\' or GoodsModel like ? escape '\\'");
         binds << like << like << like;
     }
-    sql += QStringLiteral(" order by GoodsCode");
+    // No order: the first packet comes as soon as it is found, without
+    // sorting every match first.
     rs->setQuery(sql, binds);
     rs->open();
 }
@@ -626,7 +627,6 @@ void Documents::searchCounterparts(RecordSet *rs, const QString &text)
         sql += QStringLiteral(" where ClientName like ? escape '\\' or ClientLegal like ? escape '\\' or ClientContact like ? escape '\\'");
         binds << like << like << like;
     }
-    sql += QStringLiteral(" order by ClientCode");
     rs->setQuery(sql, binds);
     rs->open();
 }

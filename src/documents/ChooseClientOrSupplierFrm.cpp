@@ -3,7 +3,6 @@
 #include "core/Documents.h"
 #include "core/RecordSet.h"
 #include "ui/ConfiguredGrid.h"
-#include "ui/DropDown.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
 #include "ui/ScreenRegistry.h"
@@ -46,7 +45,7 @@ QVariantMap TfrmChooseClientOrSupplier::choose(QWidget *anchor)
 {
     TfrmChooseClientOrSupplier *p = instance();
     p->prepare();
-    const bool chosen = DropDown::exec(p, anchor) == QDialog::Accepted;
+    const bool chosen = p->dropDown(anchor);
     // The duplicate search opens once the picker has closed.
     if (!p->m_mergeText.isNull()) {
         const QString text = p->m_mergeText;
@@ -58,9 +57,8 @@ QVariantMap TfrmChooseClientOrSupplier::choose(QWidget *anchor)
 }
 
 TfrmChooseClientOrSupplier::TfrmChooseClientOrSupplier(QWidget *parent)
-    : RecordWindow("TfrmChooseClientOrSupplier", QStringLiteral("选择往来单位"), parent)
+    : DropDownWindow("TfrmChooseClientOrSupplier", QStringLiteral("选择往来单位"), parent)
 {
-    setWindowFlags(Qt::Popup);
     ScreenFrame *f = frame();
     f->content()->setContentsMargins(6, 6, 6, 6);
     m_key = f->make<QLineEdit>("edtClientKey");
@@ -104,7 +102,6 @@ TfrmChooseClientOrSupplier::TfrmChooseClientOrSupplier(QWidget *parent)
 void TfrmChooseClientOrSupplier::prepare()
 {
     m_result.clear();
-    setResult(QDialog::Rejected);
     m_mergeText = QString();
     // The rows of the current statement again (every counterpart at first).
     TryDb([this] {
@@ -168,5 +165,5 @@ bool TfrmChooseClientOrSupplier::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return RecordWindow::eventFilter(watched, event);
+    return DropDownWindow::eventFilter(watched, event);
 }

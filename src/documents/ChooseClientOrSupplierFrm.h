@@ -6,7 +6,7 @@
 // menu opens the duplicate search ("合并往来") with the search text or the
 // current name. One picker serves the whole program.
 
-#include "ui/RecordWindow.h"
+#include "ui/DropDownWindow.h"
 
 #include <QVariantMap>
 
@@ -15,7 +15,7 @@ class QLineEdit;
 class QMenu;
 class RecordSet;
 
-class TfrmChooseClientOrSupplier : public RecordWindow {
+class TfrmChooseClientOrSupplier : public DropDownWindow {
     Q_OBJECT
 public:
     static TfrmChooseClientOrSupplier *instance();

@@ -3,7 +3,6 @@
 #include "core/Documents.h"
 #include "core/RecordSet.h"
 #include "ui/ConfiguredGrid.h"
-#include "ui/DropDown.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
 
@@ -54,13 +53,12 @@ QVariantMap TfrmChooseGoodsForBill::choose(QWidget *anchor, const QRect &cell)
 {
     TfrmChooseGoodsForBill *p = instance();
     p->prepare();
-    return DropDown::exec(p, anchor, cell) == QDialog::Accepted ? p->chosen() : QVariantMap();
+    return p->dropDown(anchor, cell) ? p->chosen() : QVariantMap();
 }
 
 TfrmChooseGoodsForBill::TfrmChooseGoodsForBill(QWidget *parent)
-    : RecordWindow("TfrmChooseGoodsForBill", QStringLiteral("选择商品"), parent)
+    : DropDownWindow("TfrmChooseGoodsForBill", QStringLiteral("选择商品"), parent)
 {
-    setWindowFlags(Qt::Popup);
     ScreenFrame *f = frame();
     f->content()->setContentsMargins(6, 6, 6, 6);
 
@@ -134,7 +132,6 @@ TfrmChooseGoodsForBill::TfrmChooseGoodsForBill(QWidget *parent)
 void TfrmChooseGoodsForBill::prepare()
 {
     m_result.clear();
-    setResult(QDialog::Rejected);
     m_number->setText(QStringLiteral("1"));
     m_quick->clear();
     // The rows of the last search are read again: a connection keeps no
@@ -209,5 +206,5 @@ bool TfrmChooseGoodsForBill::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return RecordWindow::eventFilter(watched, event);
+    return DropDownWindow::eventFilter(watched, event);
 }

@@ -5,7 +5,7 @@
 // (the goods' quoted price) and a quantity, and hands back the chosen goods
 // by name. One picker serves the whole program and keeps its last search.
 
-#include "ui/RecordWindow.h"
+#include "ui/DropDownWindow.h"
 
 #include <QVariantMap>
 
@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class RecordSet;
 
-class TfrmChooseGoodsForBill : public RecordWindow {
+class TfrmChooseGoodsForBill : public DropDownWindow {
     Q_OBJECT
 public:
     // The program's one picker (created on first use).

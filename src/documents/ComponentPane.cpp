@@ -25,7 +25,8 @@ ComponentPane::ComponentPane(DocumentEditor *editor, QWidget *parent) : QWidget(
     const DocumentKind::Rights &r = kind.rights;
     ScreenFrame *f = m_frame;
     f->toolBar()->setObjectName(QStringLiteral("tlbQuosItem"));
-    f->toolBar()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Nine commands in half the width: small icons over their captions.
+    f->toolBar()->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     f->toolBar()->setIconSize(QSize(16, 16));
     f->addCommand({"btnItemNew", QStringLiteral("新建 &N"), r.componentNew, Guard::Logged, "document-new"}, [this] { newComponent(); });
     f->addCommand({"btnItemEdit", QStringLiteral("编辑 &E"), r.componentEdit, Guard::Logged, "document-properties"}, [this] { editComponent(); });
@@ -35,7 +36,7 @@ ComponentPane::ComponentPane(DocumentEditor *editor, QWidget *parent) : QWidget(
     f->addCommand({"btnItemCancel", QStringLiteral("取消 &C"), QString(), Guard::Logged, "edit-undo"}, [this] { cancel(); });
     f->addCommand({"btnItemSave", QStringLiteral("保存 &S"), QString(), Guard::Logged, "document-save"}, [this] { save(); });
     f->addSeparator();
-    f->addCommand({"btnItemExport", QStringLiteral("导出 &E"), r.componentExport, Guard::Logged, "document-export"},
+    f->addCommand({"btnItemExport", QStringLiteral("导出 &E"), r.componentExport, Guard::Logged, "document-save-as"},
                   [this] { exportComponents(); });
     f->addCommand({"btnItemUp", QStringLiteral("上移 &U"), r.moveUp, Guard::Logged, "go-up", [this] { return m_rs->currentRow() >= 0; }},
                   [this] { moveComponent(-1); });

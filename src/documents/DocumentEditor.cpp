@@ -98,8 +98,8 @@ DocumentEditor::DocumentEditor(const char *className, const DocumentKind &kind, 
     m_componentPages = f->make<QTabWidget>("pgcQuosItem");
     lower->addWidget(m_linePages);
     lower->addWidget(m_componentPages);
-    lower->setStretchFactor(0, 3);
-    lower->setStretchFactor(1, 2);
+    lower->setStretchFactor(0, 1);
+    lower->setStretchFactor(1, 1);
     main->addWidget(lower);
     main->setStretchFactor(0, 0);
     main->setStretchFactor(1, 1);
@@ -178,7 +178,7 @@ void DocumentEditor::buildCommands()
     f->addPrintCommand({"btnPrint", QStringLiteral("打印 &P"), r.print, Guard::Enable, "document-print"}, m_kind.headerPrintId,
                        [this] { return printDatasets(); });
     f->addSeparator();
-    f->addCommand({"btnExport", QStringLiteral("导出 &E"), r.exportLines, Guard::Logged, "document-export"}, [this] { exportLines(); });
+    f->addCommand({"btnExport", QStringLiteral("导出 &E"), r.exportLines, Guard::Logged, "document-save-as"}, [this] { exportLines(); });
     f->addCommand({"btnRefresh", QStringLiteral("刷新 &R"), r.refresh, Guard::Logged, "view-refresh"}, [this] { refresh(); });
     f->addSeparator();
     f->addCommand({"btnClose", QStringLiteral("关闭 &C"), QString(), Guard::Logged, "window-close"}, [this] { closeScreen(); });
@@ -240,6 +240,7 @@ void DocumentEditor::buildHeaderPages()
         FieldGrid g(lay, 5);
         QLineEdit *code = text("edtQuoACode", QStringLiteral("QuoACode"));
         code->setReadOnly(true);
+        code->setMinimumWidth(code->fontMetrics().horizontalAdvance(QStringLiteral("BJ-20240618-00000")) + 12);
         g.add(QStringLiteral("系统编号："), code);
         g.add(QStringLiteral("原始编号："), input(text("edtQuoSCode", QStringLiteral("QuoSCode"))));
         g.add(m_kind.typeDictionary + QStringLiteral("："), combo("cbbQuoType", QStringLiteral("QuoType"), m_kind.typeDictionary));
@@ -428,6 +429,8 @@ void DocumentEditor::buildLines()
 
     m_components = new ComponentPane(this, m_componentPages);
     m_componentPages->addTab(m_components, QStringLiteral("项目构件"));
+    // Room for the component tool bar's nine commands beside the line items.
+    m_components->setMinimumWidth(m_components->frame()->toolBar()->sizeHint().width() + 8);
 }
 
 void DocumentEditor::buildSideBar()

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -42,7 +43,7 @@ TfrmQuote::TfrmQuote(QWidget *parent) : DocumentEditor("TfrmQuote", DocumentKind
     m_detailFrame = new ScreenFrame(m_params);
     ScreenFrame *d = m_detailFrame;
     d->toolBar()->setObjectName(QStringLiteral("tlbProjParam"));
-    d->toolBar()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    d->toolBar()->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     d->toolBar()->setIconSize(QSize(16, 16));
     d->addCommand({"btnProjAdd", QStringLiteral("增项 &U"), QString(), Guard::Logged, "list-add"}, [this] { addLine(); });
     d->addCommand({"btnProjDelete", QStringLiteral("删项 &I"), QString(), Guard::Logged, "list-remove"}, [this] { deleteLine(); });
@@ -61,10 +62,15 @@ TfrmQuote::TfrmQuote(QWidget *parent) : DocumentEditor("TfrmQuote", DocumentKind
     d->content()->setContentsMargins(0, 0, 0, 0);
     d->content()->addWidget(m_detailPages, 1);
 
-    auto *details = new QWidget(m_detailPages);
-    details->setObjectName(QStringLiteral("tsProjDetail"));
+    // The details scroll when the page is lower than they are.
+    auto *scroll = new QScrollArea(m_detailPages);
+    scroll->setObjectName(QStringLiteral("tsProjDetail"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *details = new QWidget(scroll);
     buildDetails(details);
-    m_detailPages->addTab(details, QStringLiteral("项目细节"));
+    scroll->setWidget(details);
+    m_detailPages->addTab(scroll, QStringLiteral("项目细节"));
     auto *pictures = new QWidget(m_detailPages);
     pictures->setObjectName(QStringLiteral("tsProjPicture"));
     buildPictures(pictures);
@@ -100,7 +106,7 @@ void TfrmQuote::buildDetails(QWidget *page)
     ScreenFrame *f = frame();
     auto *lay = new QVBoxLayout(page);
     lay->setContentsMargins(4, 4, 4, 4);
-    FieldGrid g(lay, 3);
+    FieldGrid g(lay, 2);
     QList<QWidget *> inputs;
     auto shown = [&](const char *name, const QString &field) {
         auto *e = f->make<QLineEdit>(name);
@@ -159,12 +165,12 @@ void TfrmQuote::buildDetails(QWidget *page)
     g.add(QStringLiteral("复  核  人："), staff("cbbProjAuditer", QStringLiteral("ProjAuditer")));
     g.add(QStringLiteral("复核日期："), date("edtProjAuditerDate", QStringLiteral("ProjAuditerDate")));
     g.add(QStringLiteral("项目附件1："), text("edtQuosFileName01", QStringLiteral("QuosFileName01")));
-    g.add(QStringLiteral("项目附件2："), text("edtQuosFileName02", QStringLiteral("QuosFileName02")), 2);
+    g.add(QStringLiteral("项目附件2："), text("edtQuosFileName02", QStringLiteral("QuosFileName02")));
     auto *memo = f->make<QPlainTextEdit>("mmoQuosMemo");
     memo->setFixedHeight(memo->fontMetrics().height() * 3 + 12);
     bindLine(memo, QStringLiteral("QuosMemo"));
     inputs << memo;
-    g.add(QStringLiteral("项目备注："), memo, 3);
+    g.add(QStringLiteral("项目备注："), memo, 2);
     lay->addStretch(1);
     m_detailFrame->declareInputs(inputs);
 }

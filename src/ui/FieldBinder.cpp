@@ -91,6 +91,8 @@ void FieldBinder::show(const Binding &b)
             e->setText(QString::number(v.toDouble(), 'f', b.decimals));
         else
             e->setText(v.toString());
+        // A value longer than its field shows its beginning.
+        e->setCursorPosition(0);
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
         if (b.key) {
             c->setCurrentIndex(c->findData(v));
