@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
@@ -427,6 +430,25 @@ void ConfiguredGrid::sortByColumn(int column, bool add)
 void ConfiguredGrid::clearSort()
 {
     m_proxy->setSortKeys({});
+}
+
+void ConfiguredGrid::setSearchPanel(bool on)
+{
+    if (on && !m_searchBar) {
+        m_searchBar = new QWidget(this);
+        m_searchBar->setObjectName(QStringLiteral("pnlGridSearch"));
+        auto *row = new QHBoxLayout(m_searchBar);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->addWidget(new QLabel(QStringLiteral("查找："), m_searchBar));
+        m_search = new QLineEdit(m_searchBar);
+        m_search->setObjectName(QStringLiteral("edtGridSearch"));
+        m_search->setClearButtonEnabled(true);
+        row->addWidget(m_search, 1);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_searchBar);
+        connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_proxy->setSearchText(text, visibleColumns()); });
+    }
+    if (m_searchBar)
+        m_searchBar->setVisible(on);
 }
 
 void ConfiguredGrid::setEmptyText(const QString &text)
