@@ -17,7 +17,7 @@ TfrmBankAccount::TfrmBankAccount(QWidget *parent)
                        {QStringLiteral("S02M04B01"), QStringLiteral("S02M04B02"), QStringLiteral("S02M04B03")}, parent)
 {
     resize(700, 500);
-    frame()->addCommand({"btnType", QStringLiteral("类别 &T"), QStringLiteral("S02M04B04"), ScreenFrame::Guard::Logged, "view-list-details"},
+    frame()->addCommand({"btnType", QStringLiteral("类别 &T"), QStringLiteral("S02M04B04"), ScreenFrame::Guard::Logged, "accessories-dictionary"},
                         [this] { ScreenRegistry::runDialog(QStringLiteral("ShowOtherForm|%1|银行账户管理 - [%1]").arg(kKinds), this); });
     addColumn("BaType", QStringLiteral("类别"), 100);
     addColumn("BaBankAccount", QStringLiteral("账户"), 170);

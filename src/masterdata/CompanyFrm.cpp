@@ -50,9 +50,9 @@ QStringList TfrmCompany::logoFilters()
 
 TfrmCompany::TfrmCompany(QWidget *parent) : RecordWindow("TfrmCompany", QStringLiteral("企业资料"), parent)
 {
-    resize(960, 500);
+    resize(1040, 480);
     ScreenFrame *f = frame();
-    f->addCommand({"btnOK", QStringLiteral("确定 &O"), QString(), Guard::Logged, "dialog-ok"}, [this] { saveProfile(); });
+    f->addCommand({"btnOK", QStringLiteral("确定 &O"), QString(), Guard::Logged, "emblem-default"}, [this] { saveProfile(); });
     f->addCommand({"btnClose", QStringLiteral("关闭 &C"), QString(), Guard::Logged, "window-close"}, [this] { reject(); });
 
     auto *note = f->make<QLabel>("lblNote");
@@ -110,8 +110,11 @@ void TfrmCompany::load()
 {
     m_row = CompanyProfile::read();
     m_compId = RowValue(m_row, QStringLiteral("CompID"));
-    for (auto f = m_fields.cbegin(); f != m_fields.cend(); ++f)
+    for (auto f = m_fields.cbegin(); f != m_fields.cend(); ++f) {
         f.value()->setText(RowValue(m_row, f.key()).toString());
+        // Long texts show their beginning.
+        f.value()->setCursorPosition(0);
+    }
     showLogos();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -62,15 +63,18 @@ void DictionaryWindow::finish(const Options &options)
     m_grid->setColumns(m_columns);
     m_grid->setSearchPanel(options.searchPanel);
 
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("lblCount"));
-    f->statusBar()->addWidget(m_count);
+    // Tips on the left, the count at the right end of the status line.
     if (!options.tipsKey.isEmpty())
         f->addTipLine(options.tipsKey);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("lblCount"));
+    f->statusBar()->addPermanentWidget(m_count);
 
     f->declareStates({{"btnNew", true, false}, {"btnEdit", true, false}, {"btnDelete", false, true}, {"btnSave", false, true}});
     f->declareInputs(m_inputs);
     TryDb([this] { openRows(); });
+    m_grid->fitColumnsToContents();
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
     showCount();
     SetDefault();
 }

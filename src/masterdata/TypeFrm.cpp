@@ -123,8 +123,11 @@ void TfrmType::showNode(QTreeWidgetItem *item)
 void TfrmType::rebuildTree(const QString &selectText, int fallbackIndex)
 {
     FillTypeTree(nullptr, m_tree, m_param.typeGroup);
-    m_tree->expandAll();
     const QList<QTreeWidgetItem *> all = nodes();
+    // Branches open; leaves are not "expanded", so they keep their leaf image.
+    for (QTreeWidgetItem *i : all)
+        if (i->childCount() > 0)
+            i->setExpanded(true);
     QTreeWidgetItem *pick = nullptr;
     for (QTreeWidgetItem *i : all)
         if (!selectText.isEmpty() && i->text(0) == selectText) {

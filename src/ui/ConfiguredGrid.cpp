@@ -432,6 +432,18 @@ void ConfiguredGrid::clearSort()
     m_proxy->setSortKeys({});
 }
 
+void ConfiguredGrid::fitColumnsToContents(int widest)
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!isColumnVisible(c))
+            continue;
+        const int least = qMin(widest, qMax(m_view->columnWidth(c), header->fontMetrics().horizontalAdvance(m_columns.at(c).caption) + 16));
+        m_view->resizeColumnToContents(c);
+        m_view->setColumnWidth(c, qBound(least, m_view->columnWidth(c) + 6, widest));
+    }
+}
+
 void ConfiguredGrid::setSearchPanel(bool on)
 {
     if (on && !m_searchBar) {

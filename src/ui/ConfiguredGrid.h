@@ -68,6 +68,10 @@ public:
     void sortByColumn(int column, bool add = false);
     void clearSort();
 
+    // Widens the visible columns to what they show (their set widths and
+    // titles are the minimum), none wider than `widest`.
+    void fitColumnsToContents(int widest = 400);
+
     // A "查找：" field over the grid (objectName edtGridSearch) that keeps
     // the loaded rows containing its text in a visible column.
     void setSearchPanel(bool on);
