@@ -98,6 +98,9 @@ private slots:
         w.chooseLogo(QStringLiteral("CnCnLogo"));
         QCOMPARE(files.calls.size(), 1);
         QCOMPARE(files.calls.first().filters.first(), QStringLiteral("图片(*.bmp)"));
+        const QString offered = files.calls.first().filters.join(QLatin1Char(' '));
+        for (const char *pattern : {"*.jpg", "*.jpeg", "*.png", "*.bmp"})
+            QVERIFY(offered.contains(QLatin1String(pattern)));
         // The logo is written at once and shown; typed fields are kept meanwhile.
         QCOMPARE(storedLogo("CnCnLogo"), logo);
         QVERIFY(w.logo(QStringLiteral("CnCnLogo"))->hasImage());
