@@ -7,18 +7,15 @@
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
+#include "ui/PictureView.h"
 #include "ui/WidgetFills.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -180,10 +177,8 @@ void TfrmQuote::buildPictures(QWidget *page)
     auto *lay = new QHBoxLayout(page);
     lay->setContentsMargins(4, 4, 4, 4);
     for (int n = 1; n <= 2; ++n) {
-        auto *box = m_detailFrame->make<QLabel>(QStringLiteral("imgQuosImage%1").arg(n, 2, 10, QLatin1Char('0')).toLatin1().constData());
-        box->setFrameShape(QFrame::StyledPanel);
-        box->setAlignment(Qt::AlignCenter);
-        box->setWordWrap(true);
+        auto *box = m_detailFrame->make<PictureView>(QStringLiteral("imgQuosImage%1").arg(n, 2, 10, QLatin1Char('0')).toLatin1().constData());
+        box->setPlaceholderText(QStringLiteral("数据库图片%1，单击添加，右键菜单进入清空").arg(n));
         box->setMinimumSize(160, 120);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -192,9 +187,7 @@ void TfrmQuote::buildPictures(QWidget *page)
         QAction *clear = menu->addAction(QStringLiteral("清除图片%1").arg(n));
         clear->setObjectName(QStringLiteral("mniClearImage%1").arg(n));
         connect(clear, &QAction::triggered, this, [this, n] { clearPicture(n); });
-        connect(box, &QWidget::customContextMenuRequested, this, [menu, box](const QPoint &pos) {
-            menu->exec(box->mapToGlobal(pos));
-        });
+        connect(box, &QWidget::customContextMenuRequested, this, [menu, box](const QPoint &pos) { menu->exec(box->mapToGlobal(pos)); });
         m_pictures[n - 1] = box;
         lay->addWidget(box, 1);
     }
@@ -203,42 +196,25 @@ void TfrmQuote::buildPictures(QWidget *page)
 
 void TfrmQuote::showPictures()
 {
-    for (int n = 1; n <= 2; ++n) {
-        QLabel *box = m_pictures[n - 1];
-        if (!box)
-            continue;
-        const QByteArray bytes = lineItems()->fieldValue(pictureField(n)).toByteArray();
-        QImage image;
-        if (!bytes.isEmpty() && image.loadFromData(bytes)) {
-            box->setPixmap(QPixmap::fromImage(image.scaled(box->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        } else {
-            box->setPixmap(QPixmap());
-            box->setText(QStringLiteral("数据库图片%1，单击添加，右键菜单进入清空").arg(n));
-        }
-    }
+    for (int n = 1; n <= 2; ++n)
+        if (PictureView *box = m_pictures[n - 1])
+            box->setImageData(lineItems()->fieldValue(pictureField(n)).toByteArray());
 }
 
 void TfrmQuote::choosePicture(int n)
 {
     if (!editing() || lineItems()->currentRow() < 0)
         return;
-    const FileDialogs::Choice c = FileDialogs::open(this, QStringLiteral("选择图片"), QString(),
-                                                    {QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)")});
-    if (!c.accepted || c.fileName.isEmpty())
+    QString file;
+    QByteArray bytes;
+    if (!FileDialogs::openAndRead(this, QStringLiteral("选择图片"), QString(), {QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)")}, &file, &bytes))
         return;
-    QFile file(c.fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Messages::info(QStringLiteral("无法读取文件“%1”：%2").arg(c.fileName, file.errorString()));
-        return;
-    }
-    if (file.size() > MaxPictureBytes) {
-        Messages::info(QStringLiteral("图片文件“%1”超过 4 MB，请选择较小的图片。").arg(c.fileName));
+    if (bytes.size() > MaxPictureBytes) {
+        Messages::info(QStringLiteral("图片文件“%1”超过 4 MB，请选择较小的图片。").arg(file));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    QImage probe;
-    if (!probe.loadFromData(bytes)) {
-        Messages::info(QStringLiteral("文件“%1”不是可以显示的图片。").arg(c.fileName));
+    if (PictureView::imageFormat(bytes).isEmpty()) {
+        Messages::info(QStringLiteral("文件“%1”不是 JPEG、PNG 或 BMP 图片。").arg(file));
         return;
     }
     lineItems()->setFieldValue(pictureField(n), bytes);
@@ -261,8 +237,6 @@ bool TfrmQuote::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_pictures[n - 1]) {
             if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 choosePicture(n);
-            else if (event->type() == QEvent::Resize)
-                showPictures();
         }
     return DocumentEditor::eventFilter(watched, event);
 }

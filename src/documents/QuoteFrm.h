@@ -6,7 +6,7 @@
 
 #include "DocumentEditor.h"
 
-class QLabel;
+class PictureView;
 class QTabWidget;
 
 class TfrmQuote : public DocumentEditor {
@@ -34,5 +34,5 @@ private:
     QWidget *m_params = nullptr;
     ScreenFrame *m_detailFrame = nullptr;
     QTabWidget *m_detailPages = nullptr;
-    QLabel *m_pictures[2] = {nullptr, nullptr};
+    PictureView *m_pictures[2] = {nullptr, nullptr};
 };

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -162,6 +163,7 @@ private slots:
     void goodsPickerValues();
     void counterpartPicker();
     void downArrowAppendsLine();
+    void itemPicturesAndDetails();
 
 private:
     std::unique_ptr<TfrmQuote> open(const QString &code = QString());
@@ -715,6 +717,46 @@ void TestQuote::downArrowAppendsLine()
     QCOMPARE(w->lineItems()->rowCount(), before + 1);
     QVERIFY(trigger(w.get(), "btnCancel"));
     QCOMPARE(w->lineItems()->rowCount(), before);
+}
+
+void TestQuote::itemPicturesAndDetails()
+{
+    const QString code = demoCode(QStringLiteral("光伏电站无功补偿装置"));
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("柜体.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(png));
+    QFile text(dir.filePath(QStringLiteral("说明.png")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    auto w = open(code);
+    QWidget *box = child<QWidget>(w.get(), "imgQuosImage01");
+    FileDialogs::Recorder files;
+    Messages::Recorder rec;
+    // Only while editing: a click in browse asks for nothing.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(files.calls.isEmpty());
+    QVERIFY(trigger(w.get(), "btnEdit"));
+    w->moveToLine(0);
+    files.answer(text.fileName());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("文件“%1”不是 JPEG、PNG 或 BMP 图片。").arg(text.fileName())});
+    files.answer(png);
+    QTest::mouseClick(box, Qt::LeftButton);
+    // The detail fields that the line statements of old left out are kept too.
+    type(child<QLineEdit>(w.get(), "edtProjPicNo"), QStringLiteral("图-0012"));
+    QVERIFY(trigger(w.get(), "btnSave"));
+    QVariantMap first = lines(code).first();
+    QVERIFY(!RowValue(first, QStringLiteral("QuosImage01")).toByteArray().isEmpty());
+    QCOMPARE(RowValue(first, QStringLiteral("ProjPicNo")).toString(), QStringLiteral("图-0012"));
+    QVERIFY(trigger(w.get(), "btnEdit"));
+    w->moveToLine(0);
+    act(w.get(), "mniClearImage1")->trigger();
+    QVERIFY(trigger(w.get(), "btnSave"));
+    QVERIFY(RowValue(lines(code).first(), QStringLiteral("QuosImage01")).isNull());
 }
 
 int main(int argc, char **argv)
