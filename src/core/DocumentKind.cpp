@@ -29,6 +29,21 @@ QList<DocumentKind::SideItem> commonDictionaries(const DocumentKind &k, const QS
     };
 }
 
+// The editor's own commands are numbered alike under each kind's stem.
+void editorRights(DocumentKind::Rights &r, const QString &stem)
+{
+    r.open = stem;
+    r.add = stem + QStringLiteral("B01");
+    r.edit = stem + QStringLiteral("B02");
+    r.remove = stem + QStringLiteral("B04");
+    r.moveUp = stem + QStringLiteral("B05");
+    r.moveDown = stem + QStringLiteral("B06");
+    r.audit = stem + QStringLiteral("B07");
+    r.exportLines = stem + QStringLiteral("B09");
+    r.refresh = stem + QStringLiteral("B10");
+    r.print = stem + QStringLiteral("B11");
+}
+
 DocumentKind makeQuotation()
 {
     DocumentKind k;
@@ -49,16 +64,7 @@ DocumentKind makeQuotation()
     k.optPriceFormula = QStringLiteral("Y01QP003");
     k.optComponentTotal = QStringLiteral("Y01QP005");
     DocumentKind::Rights &r = k.rights;
-    r.open = QStringLiteral("Y01Y01A1");
-    r.add = QStringLiteral("Y01Y01A1B01");
-    r.edit = QStringLiteral("Y01Y01A1B02");
-    r.remove = QStringLiteral("Y01Y01A1B04");
-    r.moveUp = QStringLiteral("Y01Y01A1B05");
-    r.moveDown = QStringLiteral("Y01Y01A1B06");
-    r.audit = QStringLiteral("Y01Y01A1B07");
-    r.exportLines = QStringLiteral("Y01Y01A1B09");
-    r.refresh = QStringLiteral("Y01Y01A1B10");
-    r.print = QStringLiteral("Y01Y01A1B11");
+    editorRights(r, QStringLiteral("Y01Y01A1"));
     r.listAll = QStringLiteral("Y02Y01A4B05");
     r.rollUp = QStringLiteral("Y02Y01A5B01");
     r.componentNew = QStringLiteral("Y02Y01A5B02");
@@ -100,16 +106,7 @@ DocumentKind makeContract()
     k.optDetailPage = QStringLiteral("Y02QP001");
     k.optComponents = QStringLiteral("Y02QP002");
     DocumentKind::Rights &r = k.rights;
-    r.open = QStringLiteral("Y02Y02A1");
-    r.add = QStringLiteral("Y02Y02A1B01");
-    r.edit = QStringLiteral("Y02Y02A1B02");
-    r.remove = QStringLiteral("Y02Y02A1B04");
-    r.moveUp = QStringLiteral("Y02Y02A1B05");
-    r.moveDown = QStringLiteral("Y02Y02A1B06");
-    r.audit = QStringLiteral("Y02Y02A1B07");
-    r.exportLines = QStringLiteral("Y02Y02A1B09");
-    r.refresh = QStringLiteral("Y02Y02A1B10");
-    r.print = QStringLiteral("Y02Y02A1B11");
+    editorRights(r, QStringLiteral("Y02Y02A1"));
     r.listAll = QStringLiteral("Y02Y02A4B05");
     r.componentNew = r.add;
     r.componentEdit = r.edit;

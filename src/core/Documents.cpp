@@ -297,6 +297,21 @@ void deleteLineItems(const QSqlDatabase &db, const DocumentKind &kind, const QLi
 
 struct SourceMissing {};
 
+// " where a like ? or b like ? ..." matching `text` literally inside any of
+// `columns`; nothing for an empty text (every row).
+void whereContains(const QStringList &columns, const QString &text, QString *sql, QVariantList *binds)
+{
+    if (text.isEmpty())
+        return;
+    const QString like = QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
+    QStringList parts;
+    for (const QString &c : columns) {
+        parts << c + QStringLiteral(" like ? escape '\\'");
+        *binds << like;
+    }
+    *sql += QStringLiteral(" where ") + parts.join(QStringLiteral(" or "));
+}
+
 } // namespace
 
 const QStringList &Documents::headerColumns()
@@ -607,11 +622,7 @@ void Documents::searchGoods(RecordSet *rs, const QString &text)
                                  " left join DicType b on b.TypeGroup=? and TGoods.GoodsType=b.TypeCode")
                       .arg(goodsColumns(QStringLiteral("TGoods")));
     QVariantList binds{kGoodsGroup};
-    if (!text.isEmpty()) {
-        const QString like = QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
-        sql += QStringLiteral(" where GoodsName like ? escape '\\' or GoodsSpec like ? escape '\\' or GoodsModel like ? escape '\\'");
-        binds << like << like << like;
-    }
+    whereContains({QStringLiteral("GoodsName"), QStringLiteral("GoodsSpec"), QStringLiteral("GoodsModel")}, text, &sql, &binds);
     // No order: the first packet comes as soon as it is found, without
     // sorting every match first.
     rs->setQuery(sql, binds);
@@ -622,11 +633,7 @@ void Documents::searchCounterparts(RecordSet *rs, const QString &text)
 {
     QString sql = QStringLiteral("select * from TClient");
     QVariantList binds;
-    if (!text.isEmpty()) {
-        const QString like = QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
-        sql += QStringLiteral(" where ClientName like ? escape '\\' or ClientLegal like ? escape '\\' or ClientContact like ? escape '\\'");
-        binds << like << like << like;
-    }
+    whereContains({QStringLiteral("ClientName"), QStringLiteral("ClientLegal"), QStringLiteral("ClientContact")}, text, &sql, &binds);
     rs->setQuery(sql, binds);
     rs->open();
 }

@@ -1,21 +1,16 @@
 #pragma once
 // The counterpart picker of the document headers (TfrmChooseClientOrSupplier):
 // drops down under the counterpart field, lists clients and suppliers alike,
-// searches their names, legal persons and contacts (" 查询 &S" or Enter) and
-// hands back the chosen counterpart under the header's column names. Its
-// menu opens the duplicate search ("合并往来") with the search text or the
-// current name. One picker serves the whole program.
+// searches their names, legal persons and contacts and hands back the chosen
+// counterpart under the header's column names. Its menu opens the duplicate
+// search ("合并往来") with the search text or the current name. One picker
+// serves the whole program.
 
-#include "ui/DropDownWindow.h"
+#include "DocumentPicker.h"
 
-#include <QVariantMap>
-
-class ConfiguredGrid;
-class QLineEdit;
 class QMenu;
-class RecordSet;
 
-class TfrmChooseClientOrSupplier : public DropDownWindow {
+class TfrmChooseClientOrSupplier : public DocumentPicker {
     Q_OBJECT
 public:
     static TfrmChooseClientOrSupplier *instance();
@@ -26,28 +21,19 @@ public:
 
     explicit TfrmChooseClientOrSupplier(QWidget *parent = nullptr);
 
-    void search();
-    void chooseCurrent();
     // "合并往来[关键字]" (`byKeyword`) and "合并往来[当前项]": closes the
     // picker without a choice; the duplicate search opens after it.
     void mergeSearch(bool byKeyword);
-    QVariantMap chosen() const { return m_result; }
-    RecordSet *counterparts() const { return m_rs; }
-    ConfiguredGrid *grid() const { return m_grid; }
+    RecordSet *counterparts() const { return rows(); }
     QMenu *menu() const { return m_menu; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void runSearch(const QString &text) override;
+    QVariantMap handBack() const override;
 
 private:
     void prepare();
-    bool hasRows() const;
 
-    RecordSet *m_rs;
-    ConfiguredGrid *m_grid;
-    QLineEdit *m_key;
     QMenu *m_menu;
-    QVariantMap m_result;
-    QString m_lastKey;
     QString m_mergeText;
 };

@@ -1,34 +1,18 @@
 #include "ChooseGoodsForBillFrm.h"
+#include "DocumentEditor.h"
 
 #include "core/Documents.h"
 #include "core/RecordSet.h"
 #include "ui/ConfiguredGrid.h"
-#include "ui/GridTableView.h"
-#include "ui/Messages.h"
 
 #include <QApplication>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
-const QString kEmpty = QStringLiteral("候选内容为空，请通过查询或新建商品后再试。");
-
-QLineEdit *numberEdit(ScreenFrame *f, const char *name)
-{
-    auto *e = f->make<QLineEdit>(name);
-    auto *v = new QDoubleValidator(e);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    e->setValidator(v);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setMaximumWidth(110);
-    return e;
-}
-
 bool holdsNumber(const QLineEdit *e, double *value)
 {
     bool ok = false;
@@ -57,37 +41,23 @@ QVariantMap TfrmChooseGoodsForBill::choose(QWidget *anchor, const QRect &cell)
 }
 
 TfrmChooseGoodsForBill::TfrmChooseGoodsForBill(QWidget *parent)
-    : DropDownWindow("TfrmChooseGoodsForBill", QStringLiteral("选择商品"), parent)
+    : DocumentPicker({"TfrmChooseGoodsForBill", QStringLiteral("选择商品"), "edtGoodsKey", QStringLiteral("商品名称、规格或型号的一部分"),
+                      "cdsGoods", "dbgrdhGoods", 4, QStringLiteral("候选内容为空，请通过查询或新建商品后再试。")},
+                     parent)
 {
     ScreenFrame *f = frame();
-    f->content()->setContentsMargins(6, 6, 6, 6);
-
-    m_key = f->make<QLineEdit>("edtGoodsKey");
-    m_key->setPlaceholderText(QStringLiteral("商品名称、规格或型号的一部分"));
-    auto *searchButton = f->make<QPushButton>("btnSearch");
-    searchButton->setText(QStringLiteral(" 查询 &S"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查询内容："), this));
-    top->addWidget(m_key, 1);
-    top->addWidget(searchButton);
-    f->content()->addLayout(top);
-
     // The grid's quick-search panel: finds the typed text among the rows shown.
     m_quick = f->make<QLineEdit>("edtQuickSearch");
     m_quick->setPlaceholderText(QStringLiteral("在结果中查找"));
     m_quick->setClearButtonEnabled(true);
-    f->content()->addWidget(m_quick);
+    f->content()->insertWidget(1, m_quick);
+    grid()->setEmptyText(QStringLiteral("请输入查询内容后按“查询”。"));
 
-    m_rs = f->addRecordSet("cdsGoods");
-    m_grid = f->addGrid("dbgrdhGoods", 4, m_rs);
-    m_grid->setEditing(false);
-    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEmptyText(QStringLiteral("请输入查询内容后按“查询”。"));
-    f->content()->addWidget(m_grid, 1);
-
-    m_price = numberEdit(f, "edtPrice");
-    m_number = numberEdit(f, "edtNumber");
-    m_money = numberEdit(f, "edtMoney");
+    m_price = DocumentEditor::numberEdit(f, "edtPrice");
+    m_number = DocumentEditor::numberEdit(f, "edtNumber");
+    m_money = DocumentEditor::numberEdit(f, "edtMoney");
+    for (QLineEdit *e : {m_price, m_number, m_money})
+        e->setMaximumWidth(110);
     m_money->setReadOnly(true);
     auto *ok = f->make<QPushButton>("btnOK");
     ok->setText(QStringLiteral("确定 &O"));
@@ -105,58 +75,44 @@ TfrmChooseGoodsForBill::TfrmChooseGoodsForBill(QWidget *parent)
     bottom->addWidget(cancel);
     f->content()->addLayout(bottom);
 
-    connect(searchButton, &QPushButton::clicked, this, [this] { TryDb([this] { search(); }); });
-    connect(m_key, &QLineEdit::returnPressed, this, [this] { TryDb([this] { search(); }); });
-    connect(ok, &QPushButton::clicked, this, &TfrmChooseGoodsForBill::chooseCurrent);
+    connect(ok, &QPushButton::clicked, this, &DocumentPicker::chooseCurrent);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, &TfrmChooseGoodsForBill::chooseCurrent);
     connect(m_quick, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (!t.isEmpty())
-            m_grid->findNext(t, -1, 0);
+            grid()->findNext(t, -1, 0);
     });
     // Each goods row offers its quoted price.
-    connect(m_rs, &RecordSet::currentChanged, this, [this](int row) {
+    connect(goods(), &RecordSet::currentChanged, this, [this](int row) {
         if (row < 0)
             return;
-        const QVariant p = m_rs->fieldValue(QStringLiteral("GoodsQDPrice"));
+        const QVariant p = goods()->fieldValue(QStringLiteral("GoodsQDPrice"));
         m_price->setText(p.isNull() ? QString() : QString::number(p.toDouble(), 'f', 2));
         showAmount();
     });
     connect(m_price, &QLineEdit::textChanged, this, &TfrmChooseGoodsForBill::showAmount);
     connect(m_number, &QLineEdit::textChanged, this, &TfrmChooseGoodsForBill::showAmount);
-    m_grid->view()->installEventFilter(this);
-    m_grid->view()->viewport()->installEventFilter(this);
     resize(780, 400);
 }
 
 void TfrmChooseGoodsForBill::prepare()
 {
-    m_result.clear();
+    forgetChoice();
     m_number->setText(QStringLiteral("1"));
     m_quick->clear();
     // The rows of the last search are read again: a connection keeps no
     // unread rows of a statement once another has run.
     if (m_searched)
         TryDb([this] {
-            Documents::searchGoods(m_rs, m_lastKey);
-            m_grid->setRecordSet(m_rs);
+            runSearch(lastSearch());
+            grid()->setRecordSet(goods());
         });
-    m_key->setFocus();
+    key()->setFocus();
 }
 
-void TfrmChooseGoodsForBill::search()
+void TfrmChooseGoodsForBill::runSearch(const QString &text)
 {
-    m_lastKey = m_key->text();
-    Documents::searchGoods(m_rs, m_lastKey);
-    m_grid->setRecordSet(m_rs);
+    Documents::searchGoods(goods(), text);
     m_searched = true;
-    if (m_rs->rowCount() > 0)
-        m_grid->view()->setFocus();
-}
-
-bool TfrmChooseGoodsForBill::hasRows() const
-{
-    return m_rs->isOpen() && m_rs->rowCount() > 0 && m_rs->currentRow() >= 0;
 }
 
 void TfrmChooseGoodsForBill::showAmount()
@@ -168,43 +124,18 @@ void TfrmChooseGoodsForBill::showAmount()
         m_money->clear();
 }
 
-void TfrmChooseGoodsForBill::chooseCurrent()
+QVariantMap TfrmChooseGoodsForBill::handBack() const
 {
-    if (!hasRows()) {
-        Messages::info(kEmpty);
-        return;
-    }
-    auto field = [this](const char *name) { return m_rs->fieldValue(QLatin1String(name)); };
+    auto field = [this](const char *name) { return goods()->fieldValue(QLatin1String(name)); };
     const QVariant code = field("GoodsCode");
-    m_result = {{QStringLiteral("BillGoodsCode"), code}, {QStringLiteral("GoodsCode"), code}};
+    QVariantMap out{{QStringLiteral("BillGoodsCode"), code}, {QStringLiteral("GoodsCode"), code}};
     for (const char *name : {"GoodsName", "GoodsSpec", "GoodsModel", "GoodsUnits", "GoodsBarcode", "GoodsSafety", "GoodsClientCode",
                              "GoodsSupplier", "GoodsProduct"})
-        m_result.insert(QLatin1String(name), field(name));
+        out.insert(QLatin1String(name), field(name));
     double price = 0;
-    m_result.insert(QStringLiteral("QuosPrice"), holdsNumber(m_price, &price) ? QVariant(price) : field("GoodsQDPrice"));
+    out.insert(QStringLiteral("QuosPrice"), holdsNumber(m_price, &price) ? QVariant(price) : field("GoodsQDPrice"));
     double number = 0;
     if (holdsNumber(m_number, &number))
-        m_result.insert(QStringLiteral("QuosNumber"), number);
-    accept();
-}
-
-bool TfrmChooseGoodsForBill::eventFilter(QObject *watched, QEvent *event)
-{
-    // A double-click on an empty list says how to get candidates.
-    if (watched == m_grid->view()->viewport() && event->type() == QEvent::MouseButtonDblClick && !hasRows()) {
-        Messages::info(kEmpty);
-        return true;
-    }
-    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseCurrent();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return DropDownWindow::eventFilter(watched, event);
+        out.insert(QStringLiteral("QuosNumber"), number);
+    return out;
 }

@@ -197,11 +197,7 @@ void DocumentEditor::buildHeaderPages()
         return w;
     };
     auto number = [&](const char *name, const QString &field) {
-        auto *e = f->make<QLineEdit>(name);
-        auto *v = new QDoubleValidator(e);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        e->setValidator(v);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLineEdit *e = numberEdit(f, name);
         f->bind(e, m_header, field, 2);
         return input(e);
     };
@@ -886,6 +882,16 @@ QList<ReportDataset> DocumentEditor::printDatasets() const
         if (ds.name() == m_kind.linesDataset && m_lines->currentRow() >= 0)
             ds.setCurrent(m_lines->currentRow());
     return out;
+}
+
+QLineEdit *DocumentEditor::numberEdit(ScreenFrame *frame, const char *name)
+{
+    auto *e = frame->make<QLineEdit>(name);
+    auto *v = new QDoubleValidator(e);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    e->setValidator(v);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
 }
 
 void DocumentEditor::pickGoods(ConfiguredGrid *grid, int sourceRow, const GridColumn &column)

@@ -85,6 +85,8 @@ public:
     // Reads the list again and shows `code` (the first document when absent).
     void reloadList(const QString &code = QString());
 
+    // A line edit for numbers (named `name`): digits only, right-aligned.
+    static QLineEdit *numberEdit(ScreenFrame *frame, const char *name);
     // Fills a line of `grid` from the goods picker dropped down under its cell.
     static void pickGoods(ConfiguredGrid *grid, int sourceRow, const GridColumn &column);
     // Moves the current line of `rs` up (-1) or down (1) among its siblings,

@@ -11,7 +11,6 @@
 #include "ui/WidgetFills.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,11 +117,7 @@ void TfrmQuote::buildDetails(QWidget *page)
         return e;
     };
     auto number = [&](const char *name, const QString &field) {
-        auto *e = f->make<QLineEdit>(name);
-        auto *v = new QDoubleValidator(e);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        e->setValidator(v);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLineEdit *e = numberEdit(f, name);
         bindLine(e, field, 2);
         inputs << e;
         return e;

@@ -185,6 +185,9 @@ void TestQuote::initTestCase()
 void TestQuote::cleanupTestCase()
 {
     ReportServices::setPreviewRunner({});
+    // The pickers live as long as the program; their rows go with the connection.
+    delete TfrmChooseGoodsForBill::instance();
+    delete TfrmChooseClientOrSupplier::instance();
     TestDb::tearDown();
 }
 
@@ -428,22 +431,39 @@ void TestQuote::quotationEndToEnd()
 
 void TestQuote::auditedDocumentCannotBeEdited()
 {
-    const QString code = demoCode(QStringLiteral("张江数据中心低压配电改造项目"));
+    // An audited quotation of its own, copied from a demo one.
+    const QString code = Documents::copy(DocumentKind::quotation(), demoCode(QStringLiteral("张江数据中心低压配电改造项目")),
+                                         QStringLiteral("Admin"), kToday);
+    QVERIFY(Documents::setAudit(code, QStringLiteral("Admin"), kToday));
     auto w = open(code);
     QCOMPARE(w->currentCode(), code);
     Messages::Recorder rec;
     QVERIFY(trigger(w.get(), "btnEdit"));
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已经被审核，不能进行编辑！")});
     QVERIFY(!w->editing());
-    // Copy and print still work; delete is asked and done.
-    QVERIFY(act(w.get(), "btnPrint")->isEnabled());
-    QVERIFY(act(w.get(), "btnCopy")->isEnabled());
+    // Print, copy and delete still work.
+    int previews = 0;
+    ReportServices::setPreviewRunner([&](const ReportDocument &doc, QWidget *) { previews += doc.pageCount() > 0; });
+    w->frame()->printMenu()->actions().first()->trigger();
+    QCOMPARE(previews, 1);
+    rec.clear();
+    act(w.get(), "mniCopyToQuote")->trigger();
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已复制并保存。")});
+    const QString copy = w->currentCode();
+    QVERIFY(RowValue(Documents::readHeader(copy), QStringLiteral("Auditer")).toString().isEmpty());
+    w->moveTo(int(w->codes().indexOf(code)));
     rec.clear();
     rec.answer = false;
     QVERIFY(trigger(w.get(), "btnDelete"));
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？")});
     QCOMPARE(rec.records.first().kind, Messages::Kind::Question);
     QVERIFY(Documents::exists(code));
+    rec.answer = true;
+    QVERIFY(trigger(w.get(), "btnDelete"));
+    QVERIFY(!Documents::exists(code));
+    QCOMPARE(lines(code).size(), 0);
+    QVERIFY(!w->codes().contains(code));
+    Documents::remove(DocumentKind::quotation(), copy);
 }
 
 void TestQuote::auditTwiceAndAuditOfDeletedDocument()
@@ -547,6 +567,10 @@ void TestQuote::deleteLineThenCancelBringsItBack()
     w->moveToLine(0);
     QVERIFY(trigger(w.get(), "btnDeleteLine"));
     QVERIFY(trigger(w.get(), "btnAddLine"));
+    QCOMPARE(w->lineItems()->rowCount(), before);
+    // A line not yet stored goes at once.
+    QVERIFY(trigger(w.get(), "btnAddLine"));
+    QVERIFY(trigger(w.get(), "btnDeleteLine"));
     QCOMPARE(w->lineItems()->rowCount(), before);
     // Nothing is written before the save.
     QCOMPARE(lines(code).size(), before);
