@@ -1,4 +1,5 @@
 #include "MasterDataScreens.h"
+#include "ClientGoodsScreens.h"
 
 #include "ui/ScreenRegistry.h"
 
@@ -6,4 +7,5 @@ void RegisterMasterDataScreens()
 {
     // Each screen of the subsystem registers here as it is built; until then
     // the main window shows its commands as unavailable.
+    RegisterClientGoodsScreens();
 }
