@@ -134,15 +134,20 @@ void PagedTable::openSearch(RecordSet *rs, const PagedSource &s, const QString &
         const QString cond = conditions(s, QString(), binds);
         if (!cond.isEmpty())
             where << cond;
-        // Case is ignored as the lists always did; PostgreSQL's like would not.
-        const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
-        QStringList any;
-        for (const QString &c : s.searchColumns) {
-            any << QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(c)) + like + LikeEscape();
+        // The columns are searched as one text, parted by a character nobody
+        // types, so a match never spans two of them; one comparison per row
+        // instead of one per column. Case is ignored as the lists always did;
+        // PostgreSQL's like would not.
+        if (!s.searchColumns.isEmpty()) {
+            QStringList parts;
+            for (const QString &c : s.searchColumns)
+                parts << QStringLiteral("coalesce(%1.%2, '')").arg(Db::ident(s.table), Db::ident(c));
+            for (int i = 1; i < parts.size(); ++i)
+                *binds << QString(QChar(1));
+            const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
+            where << QLatin1Char('(') + parts.join(QStringLiteral(" || ? || ")) + QLatin1Char(')') + like + LikeEscape();
             *binds << LikeContains(text);
         }
-        if (!any.isEmpty())
-            where << QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
         const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
         if (after.isValid()) {
             where << key + QStringLiteral(" > ?");
