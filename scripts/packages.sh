@@ -6,7 +6,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-qpa-plugins
   libqt6sql6-sqlite libqt6sql6-psql
   libsqlite3-dev libsodium-dev libxlsxwriter-dev libzint-dev libfreexl-dev
-  fonts-noto-cjk adwaita-icon-theme
+  fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
 )
 TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)
 

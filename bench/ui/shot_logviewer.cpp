@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "shell/LogFrm.h"
+#include "shell/ShellStyles.h"
 #include "ui/GridPrint.h"
 #include "ui/GridStyle.h"
 #include "support/TestDb.h"
@@ -23,6 +24,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // SHOT_STYLE=CYANNIGHT (or another style name) shows the screen in that style.
+    if (qEnvironmentVariableIsSet("SHOT_STYLE"))
+        ShellStyles::apply(qEnvironmentVariable("SHOT_STYLE"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("logviewer.png");
     QString why;
     if (!TestDb::setUp(&why))

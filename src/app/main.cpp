@@ -8,6 +8,7 @@
 #include "core/HomeSetup.h"
 #include "shell/ShellStart.h"
 #include "ui/Messages.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,6 +35,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantor"));
+    // Before the first message box: Qt's buttons and dialogs in Chinese.
+    QtTranslations::install();
     QCommandLineParser p;
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("程序目录"), QStringLiteral("DIR")});

@@ -1,15 +1,17 @@
 // vantorctl: set up an application home, add sample data, migrate databases.
 
 #include "core/AppHome.h"
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/LinkDatabase.h"
 #include "core/DemoData.h"
 #include "core/HomeSetup.h"
 #include "core/LinksStore.h"
-#include "core/Migrator.h"
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -29,28 +31,99 @@ QTextStream &err()
     return s;
 }
 
-int usage()
+struct Command {
+    const char *name;
+    const char *synopsis;
+    const char *purpose;
+    QStringList options;   // the options it accepts (besides --help)
+};
+
+const QList<Command> &commands()
 {
-    err() << "用法：vantorctl <命令> [选项]\n"
-             "  init    [--home DIR] [--demo]                     创建新的程序目录及数据库\n"
-             "  demo    [--home DIR] [--link CODE] --clients N --goods N --quotes N [--lines N]\n"
-             "                                                    生成批量示例数据\n"
-             "  migrate [--home DIR] [--link CODE]                备份后升级数据库\n"
-             "  report  [--home DIR] [--link CODE] --print-id N --item M --code 单据编号 --out 文件.pdf [--operator 操作员]\n"
-             "                                                    用数据库中的报表模板把一张报价单或合同输出为 PDF\n";
-    err().flush();
+    static const QList<Command> list = {
+        {"init", "init    [--home DIR] [--demo]", "创建新的程序目录及数据库",
+         {QStringLiteral("home"), QStringLiteral("demo")}},
+        {"demo", "demo    [--home DIR] [--link CODE] [--clients N] [--goods N] [--quotes N] [--lines N]", "生成批量示例数据",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("clients"), QStringLiteral("goods"), QStringLiteral("quotes"),
+          QStringLiteral("lines")}},
+        {"migrate", "migrate [--home DIR] [--link CODE]", "备份后升级数据库", {QStringLiteral("home"), QStringLiteral("link")}},
+        {"report", "report  [--home DIR] [--link CODE] --print-id N --item M --code 单据编号 --out 文件.pdf [--operator 操作员]",
+         "用数据库中的报表模板把一张报价单或合同输出为 PDF",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("print-id"), QStringLiteral("item"), QStringLiteral("code"),
+          QStringLiteral("out"), QStringLiteral("operator")}},
+    };
+    return list;
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &c : commands())
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+void printUsage(QTextStream &to, const Command *only)
+{
+    to << "用法：vantorctl <命令> [选项]\n";
+    for (const Command &c : commands()) {
+        if (only && only != &c)
+            continue;
+        to << "  " << c.synopsis << "\n      " << c.purpose << "\n";
+    }
+    if (only && QLatin1String(only->name) == QLatin1String("demo"))
+        to << "  数量 N 为 0 到 " << 10000000 << " 之间的整数；--lines 为 0 到 1000。\n";
+    to << "  --help  显示本说明\n";
+    to.flush();
+}
+
+// Refuses the command line: what is wrong, then the usage; exit code 2.
+int usage(const QString &problem = QString(), const Command *command = nullptr)
+{
+    if (!problem.isEmpty())
+        err() << "错误：" << problem << "\n";
+    printUsage(err(), command);
     return 2;
 }
 
-// Opens the business database of a link of the current home.
-QSqlDatabase openLinkDatabase(const QString &code)
+// A whole decimal number within [min, max]; anything else is refused.
+bool strictNumber(const QString &text, qint64 min, qint64 max, qint64 *value)
 {
-    const auto link = LinksStore::link(code);
-    if (!link)
-        throw DbError(QStringLiteral("链接“%1”不存在。").arg(code));
-    const DbTarget target = LinksStore::targetFor(*link, AppHome::current());
-    LinksStore::requireExisting(target);
-    return Db::open(target, QStringLiteral("vantorctl"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    const qint64 v = text.toLongLong();
+    if (v < min || v > max)
+        return false;
+    *value = v;
+    return true;
+}
+
+struct BadArguments {
+    QString problem;
+};
+
+int numberOption(const QCommandLineParser &p, const QString &name, qint64 min, qint64 max, qint64 fallback)
+{
+    if (!p.isSet(name))
+        return static_cast<int>(fallback);
+    qint64 v = 0;
+    if (!strictNumber(p.value(name), min, max, &v))
+        throw BadArguments{QStringLiteral("--%1 的值“%2”无效，应为 %3 到 %4 之间的整数。").arg(name, p.value(name)).arg(min).arg(max)};
+    return static_cast<int>(v);
+}
+
+// The home of every command but init must hold program data.
+void requireHome(const QString &home)
+{
+    const QString shown = QDir::toNativeSeparators(home);
+    const QFileInfo fi(home);
+    if (fi.exists() && !fi.isDir())
+        throw DbError(QStringLiteral("程序目录“%1”是一个文件，不是目录。").arg(shown));
+    if (!AppHome::exists(home))
+        throw DbError(QStringLiteral("程序目录“%1”中没有程序数据（Links.db），请先运行 vantorctl init。").arg(shown));
+    if (!QFileInfo(AppHome::databaseFolder(home)).isWritable() || !QFileInfo(AppHome::linksPath(home)).isWritable())
+        throw DbError(QStringLiteral("程序目录“%1”不可写：没有写入权限。").arg(shown));
 }
 
 } // namespace
@@ -64,95 +137,112 @@ int main(int argc, char **argv)
 
     QStringList args = app.arguments();
     if (args.size() < 2)
-        return usage();
-    const QString command = args.at(1);
+        return usage(QStringLiteral("缺少命令。"));
+    const QString name = args.at(1);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        printUsage(out(), nullptr);
+        return 0;
+    }
+    const Command *command = findCommand(name);
+    if (!command)
+        return usage(QStringLiteral("未知的命令“%1”。").arg(name));
     args.removeAt(1);
 
     QCommandLineParser p;
-    p.addHelpOption();
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    p.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本说明")});
     p.addOption({QStringLiteral("home"), QStringLiteral("程序目录"), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("demo"), QStringLiteral("加入示例企业数据")});
     p.addOption({QStringLiteral("link"), QStringLiteral("链接编号"), QStringLiteral("CODE"), QStringLiteral("1")});
-    p.addOption({QStringLiteral("clients"), QStringLiteral("客户数量"), QStringLiteral("N"), QStringLiteral("0")});
-    p.addOption({QStringLiteral("goods"), QStringLiteral("商品数量"), QStringLiteral("N"), QStringLiteral("0")});
-    p.addOption({QStringLiteral("quotes"), QStringLiteral("报价单数量"), QStringLiteral("N"), QStringLiteral("0")});
-    p.addOption({QStringLiteral("lines"), QStringLiteral("每张报价单的明细行数"), QStringLiteral("N"), QStringLiteral("10")});
+    p.addOption({QStringLiteral("clients"), QStringLiteral("客户数量"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("goods"), QStringLiteral("商品数量"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("quotes"), QStringLiteral("报价单数量"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("lines"), QStringLiteral("每张报价单的明细行数"), QStringLiteral("N")});
     p.addOption({QStringLiteral("print-id"), QStringLiteral("打印菜单编号"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("item"), QStringLiteral("菜单项序号"), QStringLiteral("M"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("item"), QStringLiteral("菜单项序号"), QStringLiteral("M")});
     p.addOption({QStringLiteral("code"), QStringLiteral("单据编号"), QStringLiteral("DOCUMENT")});
     p.addOption({QStringLiteral("out"), QStringLiteral("输出的 PDF 文件"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("operator"), QStringLiteral("操作员（默认 Admin）"), QStringLiteral("NAME"), QStringLiteral("Admin")});
     if (!p.parse(args)) {
-        err() << p.errorText() << "\n";
-        return usage();
+        if (!p.unknownOptionNames().isEmpty())
+            return usage(QStringLiteral("未知的选项 --%1。").arg(p.unknownOptionNames().first()), command);
+        return usage(QStringLiteral("选项缺少取值或取值有误（%1）。").arg(p.errorText()), command);
+    }
+    // Help is help: it never runs the command.
+    if (p.isSet(QStringLiteral("help"))) {
+        printUsage(out(), command);
+        return 0;
+    }
+    if (!p.positionalArguments().isEmpty())
+        return usage(QStringLiteral("多余的参数：%1").arg(p.positionalArguments().join(QLatin1Char(' '))), command);
+    for (const QString &opt : p.optionNames()) {
+        const QString longName = opt == QLatin1String("h") ? QStringLiteral("help") : opt;
+        if (!command->options.contains(longName))
+            return usage(QStringLiteral("命令 %1 不接受选项 --%2。").arg(name, longName), command);
     }
     const QString home = AppHome::resolve(p.value(QStringLiteral("home")));
     AppHome::setCurrent(home);
 
     try {
-        if (command == QLatin1String("init")) {
+        if (name == QLatin1String("init")) {
             HomeSetup::create(home);
             if (p.isSet(QStringLiteral("demo"))) {
-                QSqlDatabase db = openLinkDatabase(QStringLiteral("1"));
-                DemoData::addSampleFirm(db, QDate::currentDate());
+                LinkDatabase::openShared(QStringLiteral("1"));
+                LinkDatabase::addSampleFirm(QDate::currentDate());
             }
             out() << "已创建程序目录：" << QDir::toNativeSeparators(home) << "\n";
             return 0;
         }
-        if (command == QLatin1String("demo")) {
+        if (name == QLatin1String("demo")) {
             DemoData::Sizes sz;
-            sz.clients = p.value(QStringLiteral("clients")).toInt();
-            sz.goods = p.value(QStringLiteral("goods")).toInt();
-            sz.quotes = p.value(QStringLiteral("quotes")).toInt();
-            sz.linesPerQuote = p.value(QStringLiteral("lines")).toInt();
-            if (sz.clients < 0 || sz.goods < 0 || sz.quotes < 0 || sz.linesPerQuote < 0) {
-                err() << "数量不能为负数。\n";
-                return 2;
-            }
-            QSqlDatabase db = openLinkDatabase(p.value(QStringLiteral("link")));
-            Migrator::backupAndMigrate(db, AppHome::backupFolder());
+            sz.clients = numberOption(p, QStringLiteral("clients"), 0, 10000000, 0);
+            sz.goods = numberOption(p, QStringLiteral("goods"), 0, 10000000, 0);
+            sz.quotes = numberOption(p, QStringLiteral("quotes"), 0, 10000000, 0);
+            sz.linesPerQuote = numberOption(p, QStringLiteral("lines"), 0, 1000, 10);
+            requireHome(home);
+            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            LinkDatabase::migrate();
             QElapsedTimer t;
             t.start();
-            DemoData::generate(db, sz, QDate::currentDate(), [](int pct) { err() << "\r" << pct << "%"; err().flush(); });
+            LinkDatabase::generateDemo(sz, QDate::currentDate(), [](int pct) { err() << "\r" << pct << "%"; err().flush(); });
             err() << "\n";
             out() << "已生成示例数据：客户 " << sz.clients << "，商品 " << sz.goods << "，报价单 " << sz.quotes << "（每张 "
                   << sz.linesPerQuote << " 行），用时 " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " 秒\n";
             return 0;
         }
-        if (command == QLatin1String("migrate")) {
-            QSqlDatabase db = openLinkDatabase(p.value(QStringLiteral("link")));
-            const int before = Migrator::currentVersion(db);
-            const QString backup = Migrator::backupAndMigrate(db, AppHome::backupFolder());
-            const int after = Migrator::currentVersion(db);
+        if (name == QLatin1String("migrate")) {
+            requireHome(home);
+            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            const int before = LinkDatabase::schemaVersion();
+            const QString backup = LinkDatabase::migrate();
+            const int after = LinkDatabase::schemaVersion();
             if (!backup.isEmpty())
                 out() << "已备份到：" << QDir::toNativeSeparators(backup) << "\n";
             out() << "数据库版本：" << before << " -> " << after << "\n";
             return 0;
         }
-        if (command == QLatin1String("report")) {
-            bool okId = false, okItem = false;
-            const int printId = p.value(QStringLiteral("print-id")).toInt(&okId);
-            const int item = p.value(QStringLiteral("item")).toInt(&okItem);
+        if (name == QLatin1String("report")) {
             const QString code = p.value(QStringLiteral("code"));
             const QString outFile = p.value(QStringLiteral("out"));
-            if (!okId || !okItem || code.isEmpty() || outFile.isEmpty()) {
-                err() << "report 需要 --print-id、--item、--code 和 --out。\n";
-                return usage();
-            }
-            QSqlDatabase db = openLinkDatabase(p.value(QStringLiteral("link")));
-            if (Migrator::currentVersion(db) < Migrator::latestVersion())
-                Migrator::backupAndMigrate(db, AppHome::backupFolder());
-            Db::openShared(LinksStore::targetFor(*LinksStore::link(p.value(QStringLiteral("link"))), AppHome::current()));
-            const QList<ReportDataset> common = {ReportData::company(Db::shared()),
-                                                 ReportData::operatorData(Db::shared(), p.value(QStringLiteral("operator")))};
+            if (!p.isSet(QStringLiteral("print-id")) || !p.isSet(QStringLiteral("item")) || code.isEmpty() || outFile.isEmpty())
+                return usage(QStringLiteral("report 需要 --print-id、--item、--code 和 --out。"), command);
+            const int printId = numberOption(p, QStringLiteral("print-id"), 0, 2147483647, 0);
+            const int item = numberOption(p, QStringLiteral("item"), 1, 2147483647, 1);
+            requireHome(home);
+            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            // A database newer than this program is refused here too.
+            LinkDatabase::migrate();
+            const QList<ReportDataset> common = {ReportData::company(), ReportData::operatorData(p.value(QStringLiteral("operator")))};
             QElapsedTimer t;
             t.start();
-            const ReportDocument doc = PrepareMenuTemplate(printId, item, ReportData::document(Db::shared(), code), true, common);
+            const ReportDocument doc = PrepareMenuTemplate(printId, item, ReportData::document(code), true, common);
             doc.exportPdf(outFile);
             out() << "已输出 " << doc.pageCount() << " 页到：" << QDir::toNativeSeparators(outFile) << "（用时 "
                   << QString::number(t.elapsed() / 1000.0, 'f', 2) << " 秒）\n";
             return 0;
         }
+    } catch (const BadArguments &e) {
+        return usage(e.problem, command);
     } catch (const DbError &e) {
         err() << "错误：" << e.message() << "\n";
         return 1;
@@ -160,5 +250,5 @@ int main(int argc, char **argv)
         err() << "错误：" << e.message() << "\n";
         return 1;
     }
-    return usage();
+    return usage(QString(), command);
 }

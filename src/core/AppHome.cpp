@@ -1,4 +1,5 @@
 #include "AppHome.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,8 +36,8 @@ bool AppHome::exists(const QString &home) { return QFileInfo::exists(linksPath(h
 
 void AppHome::ensureFolders(const QString &home)
 {
-    QDir().mkpath(home);
-    QDir().mkpath(databaseFolder(home));
-    QDir().mkpath(imagesFolder(home));
-    QDir().mkpath(backupFolder(home));
+    PrivateFiles::makeDir(home);
+    PrivateFiles::makeDir(databaseFolder(home));
+    PrivateFiles::makeDir(imagesFolder(home));
+    PrivateFiles::makeDir(backupFolder(home));
 }

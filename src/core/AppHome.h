@@ -13,6 +13,6 @@ QString databaseFolder(const QString &home = current());
 QString imagesFolder(const QString &home = current());
 QString backupFolder(const QString &home = current());
 bool exists(const QString &home);
-// Creates the folders (not the databases).
+// Creates the folders (not the databases), for the owner only; throws DbError.
 void ensureFolders(const QString &home);
 }

@@ -1,7 +1,8 @@
 #include "CnCapitals.h"
 
-#include <cfenv>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 const QString kDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
@@ -11,33 +12,72 @@ QChar digitChar(int d)
     return kDigits.at(d);
 }
 
-bool divisible(long double value, long double by)
+// The amount in fen as decimal digits, taken from the shortest decimal form
+// of the number (what was typed or stored: 2.675, not 2.67499999...) and
+// rounded to fen in decimal, halves to even. Working on digits keeps any
+// finite amount away from an integer conversion that could overflow.
+std::string fenDigits(double amount)
 {
-    const long double whole = std::floor(value);
-    return std::fmod(whole, by) == 0;
+    char buf[512];
+    const auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return {};
+    const std::string text(buf, res.ptr);
+    const auto dot = text.find('.');
+    const std::string whole = dot == std::string::npos ? text : text.substr(0, dot);
+    const std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+
+    std::string fen = whole + (frac + "00").substr(0, 2);
+    const std::string rest = frac.size() > 2 ? frac.substr(2) : std::string();
+    bool up = false;
+    if (!rest.empty() && rest[0] >= '5') {
+        const bool exactHalf = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
+        up = !exactHalf || ((fen.back() - '0') % 2 == 1);
+    }
+    if (up) {
+        int i = int(fen.size()) - 1;
+        for (; i >= 0 && fen[i] == '9'; --i)
+            fen[i] = '0';
+        if (i >= 0)
+            ++fen[i];
+        else
+            fen.insert(fen.begin(), '1');
+    }
+    const auto first = fen.find_first_not_of('0');
+    return first == std::string::npos ? std::string("0") : fen.substr(first);
 }
 } // namespace
 
-QString FloatToCnMoney(double amountIn)
+QString FloatToCnMoney(double amount)
 {
+    if (!std::isfinite(amount))
+        return {};
     QString prefix;
-    long double a = amountIn;
-    if (!(a >= 0)) {
+    if (!(amount >= 0)) {
         prefix = QStringLiteral("（负）");
-        a = -a;
+        amount = -amount;
     }
-    // Fen, rounded half to even as the original did.
-    const int oldMode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double fen = std::nearbyint(a * 100.0L);
-    std::fesetround(oldMode);
-    const QString s = QString::number(static_cast<qulonglong>(fen));
-    const long double intPart = std::floor(a);
-    const int len = s.size();
-    auto digitAt = [&](int p) { return p < len ? s.at(len - 1 - p).digitValue() : 0; };
+    const std::string s = fenDigits(amount);
+    if (s.empty())
+        return {};
+    const int len = int(s.size());
+    auto digitAt = [&](int p) { return p < len ? s[len - 1 - p] - '0' : 0; };
+    // The yuan tests look at the rounded amount, so a rounding that carries
+    // into the yuan part still writes "元" once. "The yuan part is divisible
+    // by 10^k" is "the fen digits at positions 2 .. k+1 are zero", and the
+    // ten-thousands tests look at positions 6 and up the same way.
+    auto zerosFrom = [&](int from, int to) {
+        for (int p = from; p <= to; ++p) {
+            if (digitAt(p) != 0)
+                return false;
+        }
+        return true;
+    };
+    auto yuanDivisible = [&](int k) { return zerosFrom(2, k + 1); };
+    auto wanDivisible = [&](int k) { return zerosFrom(6, k + 5); };
 
     QString r;
-    bool z = s.endsWith(QLatin1Char('0'));
+    bool z = s.back() == '0';
     for (int p = 0; p < len; ++p) {
         const int d = digitAt(p);
         if (d == 0) {
@@ -53,9 +93,8 @@ QString FloatToCnMoney(double amountIn)
         case 1: front(QStringLiteral("角")); break;
         case 2: front(QStringLiteral("元")); break;
         case 3: case 4: case 5: case 6: {
-            static const long double by[] = {10, 100, 1000, 10000};
             static const char *unit[] = {"拾", "佰", "仟", "万"};
-            if (divisible(intPart, by[p - 3]))
+            if (yuanDivisible(p - 2))
                 front(QStringLiteral("元"));
             front(QString::fromUtf8(unit[p - 3]));
             break;
@@ -64,7 +103,7 @@ QString FloatToCnMoney(double amountIn)
             if (digitAt(6) != 0) {
                 front(QStringLiteral("拾"));
             } else {
-                if (divisible(intPart, 100000))
+                if (yuanDivisible(5))
                     front(QStringLiteral("元"));
                 front(QStringLiteral("拾万"));
             }
@@ -73,9 +112,9 @@ QString FloatToCnMoney(double amountIn)
             if (digitAt(7) != 0 && digitAt(6) != 0) {
                 front(QStringLiteral("佰"));
             } else {
-                if (divisible(intPart, 1000000))
+                if (yuanDivisible(6))
                     front(QStringLiteral("元"));
-                if (divisible(std::floor(a / 10000), 100))
+                if (wanDivisible(2))
                     front(QStringLiteral("万"));
                 front(QStringLiteral("佰"));
             }
@@ -84,15 +123,15 @@ QString FloatToCnMoney(double amountIn)
             if (digitAt(8) != 0 && digitAt(7) != 0 && digitAt(6) != 0) {
                 front(QStringLiteral("仟"));
             } else {
-                if (divisible(intPart, 10000000))
+                if (yuanDivisible(7))
                     front(QStringLiteral("元"));
-                if (divisible(std::floor(a / 10000), 1000))
+                if (wanDivisible(3))
                     front(QStringLiteral("万"));
                 front(QStringLiteral("仟"));
             }
             break;
         case 10:
-            if (divisible(intPart, 100000000))
+            if (yuanDivisible(8))
                 front(QStringLiteral("元"));
             front(QStringLiteral("亿"));
             break;
@@ -100,7 +139,7 @@ QString FloatToCnMoney(double amountIn)
             if (digitAt(10) != 0) {
                 front(QStringLiteral("拾"));
             } else {
-                if (divisible(intPart, 1000000000))
+                if (yuanDivisible(9))
                     front(QStringLiteral("元"));
                 front(QStringLiteral("拾亿"));
             }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+// The amount as written in decimal, rounded to fen halves to even; a value
+// that is not a finite number gives an empty text.
 QString FloatToCnMoney(double amount);
 QString DateToCnYear(const QDate &date);
 QString DateToCnMonth(const QDate &date);

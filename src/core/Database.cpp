@@ -6,59 +6,32 @@
 #include <QSqlField>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
+#include <QHash>
 
 namespace {
-// vt_seq(code): the integer behind the last "-" of a document number, 0 when
-// that part is not an integer of at most 2147483647. Registered on every
-// SQLite connection so that the numbering scan stays inside the engine.
-void vtSeq(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    const unsigned char *s = sqlite3_value_text(argv[0]);
-    if (!s) {
-        sqlite3_result_int64(ctx, 0);
-        return;
-    }
-    const int n = sqlite3_value_bytes(argv[0]);
-    int start = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        if (s[i] == '-') {
-            start = i + 1;
-            break;
-        }
-    }
-    const int len = n - start;
-    if (len < 1 || len > 10) {
-        sqlite3_result_int64(ctx, 0);
-        return;
-    }
-    sqlite3_int64 v = 0;
-    for (int i = start; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9') {
-            sqlite3_result_int64(ctx, 0);
-            return;
-        }
-        v = v * 10 + (s[i] - '0');
-    }
-    sqlite3_result_int64(ctx, v > 2147483647 ? 0 : v);
-}
-
-void registerFunctions(const QSqlDatabase &db)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.constData());
-    if (handle)
-        sqlite3_create_function_v2(handle, "vt_seq", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, vtSeq, nullptr, nullptr, nullptr);
-}
-
 QString driverText(const QSqlError &e)
 {
     QString t = e.text().trimmed();
     if (t.isEmpty())
         t = e.databaseText().trimmed();
     return t;
+}
+
+// Throws the statement's error. Inside a transaction the statement outlives
+// it (see Transaction::keepUntilEnd).
+[[noreturn]] void fail(const QSqlDatabase &db, const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    if (Transaction *tx = Transaction::active(db))
+        tx->keepUntilEnd(q);
+    throw DbError(driverText(e), e.nativeErrorCode());
+}
+
+// Open transactions by connection name (connections are used by one thread).
+QHash<QString, Transaction *> &openTransactions()
+{
+    thread_local QHash<QString, Transaction *> open;
+    return open;
 }
 }
 
@@ -83,7 +56,6 @@ QSqlDatabase Db::open(const DbTarget &target, const QString &connectionName)
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        registerFunctions(db);
         return db;
     }
     if (target.kind == DbKindPostgres) {
@@ -186,15 +158,15 @@ QSqlQuery Db::exec(const QSqlDatabase &db, const QString &sql, const QVariantLis
     const int k = kind(db);
     if (binds.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(driverText(q.lastError()));
+            fail(db, q);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(driverText(q.lastError()));
+        fail(db, q);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, normalise(binds.at(i), k));
     if (!q.exec())
-        throw DbError(driverText(q.lastError()));
+        fail(db, q);
     return q;
 }
 
@@ -244,6 +216,18 @@ QString Db::ident(const QString &name)
     if (!isPlainIdentifier(name))
         throw DbError(QStringLiteral("名称“%1”不是合法的表名或字段名。").arg(name));
     return name;
+}
+
+QString Db::likeEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
 }
 
 bool Db::tableExists(const QSqlDatabase &db, const QString &table)
@@ -302,23 +286,64 @@ QDateTime Db::toDateTime(const QVariant &v)
     return dt;
 }
 
-Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
+Transaction::Transaction(const QSqlDatabase &db) : m_db(db), m_name(db.connectionName())
 {
-    if (!m_db.transaction())
-        throw DbError(driverText(m_db.lastError()));
+    if (!m_db.isOpen())
+        throw DbError(QStringLiteral("数据库连接尚未打开。"));
+    if (Db::kind(m_db) == DbKindSQLite) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw DbError(driverText(q.lastError()), q.lastError().nativeErrorCode());
+    } else if (!m_db.transaction()) {
+        throw DbError(driverText(m_db.lastError()), m_db.lastError().nativeErrorCode());
+    }
+    openTransactions().insert(m_name, this);
 }
 
 Transaction::~Transaction()
 {
     if (!m_done)
         m_db.rollback();
+    finish();
 }
 
 void Transaction::commit()
 {
-    if (!m_db.commit())
-        throw DbError(driverText(m_db.lastError()));
+    if (!m_db.commit()) {
+        const QSqlError e = m_db.lastError();
+        throw DbError(driverText(e), e.nativeErrorCode());
+    }
     m_done = true;
+    finish();
+}
+
+void Transaction::rollback()
+{
+    if (!m_done)
+        m_db.rollback();
+    m_done = true;
+    finish();
+}
+
+void Transaction::finish()
+{
+    auto &open = openTransactions();
+    auto it = open.find(m_name);
+    if (it != open.end() && it.value() == this)
+        open.erase(it);
+    // Now that the transaction is over, their release succeeds.
+    m_kept.clear();
+}
+
+Transaction *Transaction::active(const QSqlDatabase &db)
+{
+    return openTransactions().value(db.connectionName(), nullptr);
+}
+
+void Transaction::keepUntilEnd(const QSqlQuery &query)
+{
+    if (Db::kind(m_db) == DbKindPostgres)
+        m_kept.append(query);
 }
 
 PreparedStatement::PreparedStatement(const QSqlDatabase &db, const QString &sql)
@@ -326,13 +351,27 @@ PreparedStatement::PreparedStatement(const QSqlDatabase &db, const QString &sql)
 {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw DbError(driverText(m_query.lastError()));
+        fail(db, m_query);
+    // Released after the transaction, however this object goes away.
+    if (Transaction *tx = Transaction::active(db))
+        tx->keepUntilEnd(m_query);
 }
 
 void PreparedStatement::exec(const QVariantList &binds)
 {
     for (int i = 0; i < binds.size(); ++i)
         m_query.bindValue(i, Db::normalise(binds.at(i), m_kind));
-    if (!m_query.exec())
-        throw DbError(driverText(m_query.lastError()));
+    if (!m_query.exec()) {
+        const QSqlError e = m_query.lastError();
+        throw DbError(driverText(e), e.nativeErrorCode());
+    }
+}
+
+bool DbError::isUniqueViolation() const
+{
+    if (m_code == QLatin1String("23505"))
+        return true;
+    // SQLite reports every constraint as 19 (2067 and 1555 when extended).
+    return (m_code == QLatin1String("19") || m_code == QLatin1String("2067") || m_code == QLatin1String("1555"))
+           && (m_message.contains(QLatin1String("UNIQUE constraint failed")) || m_code != QLatin1String("19"));
 }

@@ -67,6 +67,9 @@ public:
     static bool isPlainIdentifier(const QString &name);
     // Returns the name when it is plain, else throws DbError.
     static QString ident(const QString &name);
+    // Text to be matched literally by "like ? escape '\'": the escape
+    // character, "%" and "_" get a backslash in front.
+    static QString likeEscape(const QString &text);
 
     static bool tableExists(const QSqlDatabase &db, const QString &table);
     // Case-insensitive lookup of a value in a row map.
@@ -78,14 +81,27 @@ public:
 };
 
 // Runs a block of statements as one unit: all of it lands or none of it.
+// Transactions are for writing: on SQLite they begin IMMEDIATE, taking the
+// write lock at once, so that a second writer waits for the busy timeout
+// instead of failing when it later tries to upgrade a read lock.
 class Transaction {
 public:
     explicit Transaction(const QSqlDatabase &db = Db::shared());
     ~Transaction();
     void commit();
+    void rollback();
+    // The transaction open on a connection, or nullptr.
+    static Transaction *active(const QSqlDatabase &db);
+    // Keeps a statement alive until the transaction has ended. On PostgreSQL
+    // a prepared statement is released by a DEALLOCATE that the server
+    // refuses inside a failed transaction; run after it, it succeeds.
+    void keepUntilEnd(const QSqlQuery &query);
 private:
+    void finish();
     QSqlDatabase m_db;
+    QString m_name;
     bool m_done = false;
+    QList<QSqlQuery> m_kept;
 };
 
 // One statement prepared once and run many times (bulk writes).

@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "NumberedSave.h"
 
 #include <QRandomGenerator>
 
@@ -215,42 +216,68 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
     tx.commit();
 }
 
+namespace {
+// Codes of generated counterparts and goods follow on from what is stored,
+// taken under the same lock and retry as document numbers.
+ThlRecNo codeRule(const char *table, const char *column, const char *prefix)
+{
+    ThlRecNo r;
+    r.BillTableName = QString::fromLatin1(table);
+    r.BillRecNoField = QString::fromLatin1(column);
+    r.BillPrefix1 = QString::fromLatin1(prefix);
+    r.BillNumLenght = 6;
+    return r;
+}
+
+// Rows are written in transactions of this many documents, so that another
+// writer (or a second run) waits for one batch, never for the whole run.
+constexpr int Batch = 1000;
+
+void inBatches(NumberedSave save, int count, const std::function<void(int, const NumberedSave::NumberSource &)> &writeOne)
+{
+    for (int from = 0; from < count; from += Batch) {
+        const int to = qMin(count, from + Batch);
+        save.saveMany([&](const NumberedSave::NumberSource &next) {
+            for (int i = from; i < to; ++i)
+                writeOne(i, next);
+        });
+    }
+}
+}
+
 void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &today, const std::function<void(int)> &progress)
 {
     auto rnd = QRandomGenerator(20261213u);
     const QStringList goodsTypes = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
-    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000);
     // Clients
     if (sz.clients > 0) {
-        Transaction tx(db);
         PreparedStatement st(db, QStringLiteral("insert into TClient (ClientFlag, ClientCode, ClientName, ClientType, ClientContact, ClientTel,"
                                                 " ClientAddress, ClientSalesman) values (?,?,?,?,?,?,?,?)"));
-        for (int i = 0; i < sz.clients; ++i) {
+        inBatches(NumberedSave::forRule(codeRule("TClient", "ClientCode", "WL"), db), sz.clients,
+                  [&](int i, const NumberedSave::NumberSource &next) {
             const bool supplier = i % 5 == 4;
-            st.exec({supplier ? QStringLiteral("供应商") : QStringLiteral("客户"), QStringLiteral("G%1-%2").arg(stamp).arg(i + 1, 6, 10, QLatin1Char('0')),
-                     QStringLiteral("%1示例%2有限公司%3").arg(supplier ? QStringLiteral("供应") : QStringLiteral("客户")).arg(i + 1).arg(stamp),
+            const QString code = next(today);
+            st.exec({supplier ? QStringLiteral("供应商") : QStringLiteral("客户"), code,
+                     QStringLiteral("%1示例有限公司%2").arg(supplier ? QStringLiteral("供应") : QStringLiteral("客户"), code),
                      QStringLiteral("01"), QStringLiteral("联系人%1").arg(i + 1), QStringLiteral("0512-6%1").arg(1000000 + i),
                      QStringLiteral("江苏省苏州市示例路%1号").arg(i + 1), QStringLiteral("Admin")});
-        }
-        tx.commit();
+        });
     }
     if (progress)
         progress(5);
     QStringList goodsCodes;
     if (sz.goods > 0) {
-        Transaction tx(db);
         PreparedStatement st(db, QStringLiteral("insert into TGoods (GoodsCode, GoodsName, GoodsType, GoodsSpec, GoodsModel, GoodsUnits, GoodsQDPrice,"
                                                 " GoodsInPrice) values (?,?,?,?,?,?,?,?)"));
-        for (int i = 0; i < sz.goods; ++i) {
-            const QString code = QStringLiteral("G%1-%2").arg(stamp).arg(i + 1, 6, 10, QLatin1Char('0'));
+        inBatches(NumberedSave::forRule(codeRule("TGoods", "GoodsCode", "SP"), db), sz.goods,
+                  [&](int i, const NumberedSave::NumberSource &next) {
             const double price = 10 + rnd.bounded(100000) / 10.0;
+            const QString code = next(today);
             st.exec({code, QStringLiteral("示例商品%1").arg(i + 1), goodsTypes.at(i % 3), QStringLiteral("规格%1").arg(i % 50),
                      QStringLiteral("型号%1").arg(i % 200), QStringLiteral("台"), price, price * 0.7});
-            goodsCodes << code;
-        }
-        tx.commit();
+        });
     }
-    if (goodsCodes.isEmpty()) {
+    {
         QSqlQuery q = Db::exec(db, QStringLiteral("select GoodsCode from TGoods"));
         while (q.next())
             goodsCodes << q.value(0).toString();
@@ -267,10 +294,7 @@ void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &to
         return;
     if (clientCodes.isEmpty() || goodsCodes.isEmpty())
         throw DbError(QStringLiteral("生成报价单需要先有客户和商品。"));
-    // Numbers continue the quotation rule's sequence.
-    QVariant hi = Db::scalar(db, QStringLiteral("select count(*) from TQuo"));
-    qint64 seq = hi.toLongLong() + 1;
-    Transaction tx(db);
+    // Quotations take their numbers from the quotation rule, as the editor does.
     PreparedStatement head(db, QStringLiteral(
         "insert into TQuo (QuoFlag, QuoACode, QuoType, QuoTitle, BillClientCode, QuoDate, QuoCoin, QuoCoinSign, QuoMoney, QuoBalance,"
         " QuoTaxRate, QuoDiscount, QuoOperation, Quoter, QuoMaker, QuoEstate) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
@@ -278,9 +302,9 @@ void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &to
         "insert into TQuos (QuosACode, ItemID, QuosShowID, BillGoodsCode, QuosGoodsName, QuosPrice, QuosNumber, QuosExchange, QuosMoney,"
         " QuosCost, QuosDiscount, QuosTax, QuosGain) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const QString bj = QStringLiteral("报价单");
-    for (int i = 0; i < sz.quotes; ++i) {
+    inBatches(NumberedSave::byId(QuotationRule, db), sz.quotes, [&](int i, const NumberedSave::NumberSource &next) {
         const QDate date = today.addDays(-static_cast<int>(rnd.bounded(730)));
-        const QString code = QStringLiteral("BJ-%1-%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(seq++, 6, 10, QLatin1Char('0'));
+        const QString code = next(date);
         double total = 0;
         for (int l = 0; l < sz.linesPerQuote; ++l) {
             const QString g = goodsCodes.at(static_cast<int>(rnd.bounded(goodsCodes.size())));
@@ -295,8 +319,7 @@ void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &to
                    total, total, 0.13, 1.0, QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("Admin"), QStringLiteral("已报价")});
         if (progress && i % 2000 == 0)
             progress(10 + static_cast<int>(90.0 * i / sz.quotes));
-    }
-    tx.commit();
+    });
     if (progress)
         progress(100);
 }

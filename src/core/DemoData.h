@@ -16,7 +16,11 @@ struct Sizes {
     int quotes = 0;
     int linesPerQuote = 10;
 };
-// Adds generated rows in one transaction per table; `progress` gets a 0..100 figure.
+// The DicBill rule that numbers quotations.
+constexpr int QuotationRule = 2;
+// Adds generated rows in one transaction per table; `progress` gets a 0..100
+// figure. Codes and quotation numbers continue what is stored (several runs
+// at once, or after deletions, do not collide).
 void generate(const QSqlDatabase &db, const Sizes &sizes, const QDate &today,
               const std::function<void(int)> &progress = {});
 }

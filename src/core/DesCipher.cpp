@@ -80,10 +80,13 @@ QByteArray prepareKey(const QString &key)
 
 QByteArray DesBlock(const QByteArray &key8, const QByteArray &block8, bool decrypt)
 {
-    const auto ks = subkeys(key8);
+    // Short input is padded with zero bytes, as the text cipher pads its key
+    // and its last group; only the first 8 bytes of longer input count.
+    const auto ks = subkeys(key8.leftJustified(8, '\0', true));
+    const QByteArray in = block8.leftJustified(8, '\0', true);
     uint64_t b = 0;
     for (int i = 0; i < 8; ++i)
-        b = (b << 8) | static_cast<uint8_t>(block8.at(i));
+        b = (b << 8) | static_cast<uint8_t>(in.at(i));
     b = permute(b, IP, 64, 64);
     uint32_t l = static_cast<uint32_t>(b >> 32), r = static_cast<uint32_t>(b);
     for (int i = 0; i < 16; ++i) {

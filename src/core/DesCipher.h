@@ -15,6 +15,7 @@ private:
 };
 
 // The raw block cipher on 8-byte blocks (exposed for the standard test vectors).
+// A shorter key or block is padded with zero bytes.
 QByteArray DesBlock(const QByteArray &key8, const QByteArray &block8, bool decrypt);
 
 QString DesEncryptText(const QString &text, const QString &key);

@@ -4,6 +4,7 @@
 #include "LinksStore.h"
 #include "Migrator.h"
 #include "PasswordHash.h"
+#include "PrivateFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -136,6 +140,8 @@ void HomeSetup::createBusinessDatabase(const QString &path)
     t.kind = DbKindSQLite;
     t.file = path;
     const QString name = QStringLiteral("vantor_setup_business");
+    if (!QFileInfo::exists(path))
+        PrivateFiles::createEmpty(path);
     try {
         QSqlDatabase d = Db::open(t, name);
         Migrator::migrate(d);
@@ -146,14 +152,49 @@ void HomeSetup::createBusinessDatabase(const QString &path)
     Db::close(name);
 }
 
-void HomeSetup::create(const QString &home)
+void HomeSetup::create(const QString &requested)
 {
+    const QString home = QDir(requested).absolutePath();
+    const QString shown = QDir::toNativeSeparators(home);
     if (AppHome::exists(home))
-        throw DbError(QStringLiteral("目录“%1”中已经存在程序数据，不能覆盖。").arg(QDir::toNativeSeparators(home)));
+        throw DbError(QStringLiteral("目录“%1”中已经存在程序数据，不能覆盖。").arg(shown));
+    const QFileInfo info(home);
+    if (info.exists() && !info.isDir())
+        throw DbError(QStringLiteral("“%1”是一个文件，不能作为程序目录。").arg(shown));
+    if (info.isDir() && !QDir(home).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        throw DbError(QStringLiteral("目录“%1”不是空目录，不能在其中创建程序数据。请指定一个新的或空的目录。").arg(shown));
+    const QString parent = info.path();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+        throw DbError(QStringLiteral("无法创建目录“%1”：%2。").arg(QDir::toNativeSeparators(parent), PrivateFiles::lastCause()));
+
+    // Everything is built in a private folder beside the home and renamed into
+    // place when complete: a failure (no permission, a full disk) leaves nothing.
+    QByteArray pattern = QFile::encodeName(QDir(parent).filePath(QStringLiteral(".%1-init-XXXXXX").arg(info.fileName())));
+    if (!::mkdtemp(pattern.data()))   // created 0700
+        throw DbError(QStringLiteral("无法在目录“%1”中创建程序目录：%2。").arg(QDir::toNativeSeparators(parent), PrivateFiles::lastCause()));
+    const QString building = QFile::decodeName(pattern);
+    struct Discard {
+        QString path;
+        ~Discard()
+        {
+            if (!path.isEmpty())
+                QDir(path).removeRecursively();
+        }
+    } discard{building};
+    try {
+        fill(building);
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("无法创建程序目录“%1”，未留下任何文件：%2").arg(shown, e.message()), e.nativeCode());
+    }
+    if (std::rename(pattern.constData(), QFile::encodeName(home).constData()) != 0)
+        throw DbError(QStringLiteral("无法创建程序目录“%1”：%2。").arg(shown, PrivateFiles::lastCause()));
+    discard.path.clear();
+}
+
+void HomeSetup::fill(const QString &home)
+{
     AppHome::ensureFolders(home);
     const QString dbPath = QDir(AppHome::databaseFolder(home)).filePath(QString::fromLatin1(DefaultDatabase));
-    if (QFileInfo::exists(dbPath))
-        throw DbError(QStringLiteral("数据库文件“%1”已经存在，不能覆盖。").arg(QDir::toNativeSeparators(dbPath)));
     createBusinessDatabase(dbPath);
 
     const QString linksPath = AppHome::linksPath(home);
@@ -162,7 +203,7 @@ void HomeSetup::create(const QString &home)
     t.kind = DbKindSQLite;
     t.file = linksPath;
     const QString name = QStringLiteral("vantor_setup_links");
-    {
+    try {
         QSqlDatabase d = Db::open(t, name);
         Transaction tx(d);
         Db::exec(d, QStringLiteral("insert into Links (LinksCode, LinksName, LinksSetPassWord, LinksMode, LinksServer, LinksDB,"
@@ -185,6 +226,9 @@ void HomeSetup::create(const QString &home)
         Db::exec(d, QStringLiteral("insert into Imgs (ImgsID, ImgsLogo, ImgsLogin, ImgsAboutUs) values (1,?,?,?)"),
                  {ProductArt::splash(), ProductArt::login(), ProductArt::aboutUs()});
         tx.commit();
+    } catch (...) {
+        Db::close(name);
+        throw;
     }
     Db::close(name);
 }

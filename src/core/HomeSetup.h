@@ -10,9 +10,12 @@ constexpr const char *Version = "1.0";
 constexpr const char *EmitDate = "20261213";
 constexpr const char *DefaultDatabase = "Vantor.db";
 
-// Throws DbError when the home already holds a Links.db or when a step fails.
-// Drawing the pictures needs a QGuiApplication.
+// Throws DbError when the home already holds data (or is a file) or when a
+// step fails; a failed set-up leaves no trace. Drawing the pictures needs a
+// QGuiApplication.
 void create(const QString &home);
+// The steps of create() inside an existing, empty folder.
+void fill(const QString &home);
 // Creates (or upgrades) an SQLite business database at `path`.
 void createBusinessDatabase(const QString &path);
 }

@@ -1,4 +1,5 @@
 #include "LinksStore.h"
+#include "PrivateFiles.h"
 #include "AppHome.h"
 #include "PasswordHash.h"
 
@@ -24,6 +25,9 @@ QSqlDatabase LinksStore::db()
     }
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("找不到链接数据库：%1").arg(QDir::toNativeSeparators(path)));
+    // A home made by an earlier version left it readable by everyone.
+    if (QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther))
+        PrivateFiles::restrict(path);
     DbTarget t;
     t.kind = DbKindSQLite;
     t.file = path;
@@ -41,7 +45,10 @@ void LinksStore::createSchema(const QString &path)
     t.kind = DbKindSQLite;
     t.file = path;
     const QString name = QStringLiteral("vantor_links_create");
-    {
+    // It holds server passwords: the owner's alone from the first byte.
+    if (!QFileInfo::exists(path))
+        PrivateFiles::createEmpty(path);
+    try {
         QSqlDatabase d = Db::open(t, name);
         const char *ddl[] = {
             "create table if not exists Links (LinksCode TEXT primary key, LinksName TEXT, LinksSetPassWord TEXT, LinksMode TEXT,"
@@ -53,6 +60,9 @@ void LinksStore::createSchema(const QString &path)
         };
         for (const char *s : ddl)
             Db::exec(d, QString::fromLatin1(s));
+    } catch (...) {
+        Db::close(name);
+        throw;
     }
     Db::close(name);
 }

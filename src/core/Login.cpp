@@ -69,8 +69,11 @@ LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, con
         return out;
     }
     if (rehash) {
+        // Hashed first: when that fails the login is refused and the old
+        // value stays (PasswordHashError reaches the caller).
+        const QString hashed = Passwords::hash(password);
         Db::exec(QStringLiteral("update DicOperator set OperatorPassWord = ? where OperatorCode = ?"),
-                 {Passwords::hash(password), Db::value(row, QStringLiteral("OperatorCode"))});
+                 {hashed, Db::value(row, QStringLiteral("OperatorCode"))});
     }
 
     s.operatorName = operatorName;
@@ -119,7 +122,8 @@ bool ChangeOwnPassword(const QString &oldPassword, const QString &newPassword)
     const QVariantMap row = loginRow(s.operatorName);
     if (row.isEmpty() || !Passwords::verify(Db::value(row, QStringLiteral("OperatorPassWord")).toString(), oldPassword, LegacyPasswordKey()))
         return false;
+    const QString hashed = Passwords::hash(newPassword);   // throws before anything is stored
     Db::exec(QStringLiteral("update DicOperator set OperatorPassWord = ? where OperatorName = ? and OperatorType = ? and OperatorEnabled = ?"),
-             {Passwords::hash(newPassword), s.operatorName, QStringLiteral("操作员"), true});
+             {hashed, s.operatorName, QStringLiteral("操作员"), true});
     return true;
 }

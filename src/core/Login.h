@@ -13,6 +13,8 @@ struct LoginOutcome {
     bool ok() const { return status == Ok; }
 };
 
+// A matching old-form password is replaced by its hash; when that hash cannot
+// be computed the login is refused with PasswordHashError and nothing changes.
 LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, const QString &password,
                        const QDate &loginDate);
 
@@ -22,7 +24,8 @@ LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, con
 bool RefreshLinkOperators(const QString &linkCode);
 
 // Stores a new password for the logged-in operator after checking the old one.
-// Returns false when the old password does not match.
+// Returns false when the old password does not match; throws DbError
+// (PasswordHashError) when the new one cannot be hashed: nothing is stored.
 bool ChangeOwnPassword(const QString &oldPassword, const QString &newPassword);
 
 // The DES key of stored old-form passwords (a setting; "QWNTRH" by default).

@@ -24,12 +24,18 @@ QColor HtmlToColor(const QString &text)
     s.remove(QLatin1Char('#'));
     s.remove(QStringLiteral("   "));
     s.remove(QLatin1Char('"'));
+    // Characters 1-2, 3-4 and 5-6 are the pairs, however many of them are
+    // left; a pair with anything but hexadecimal digits (a sign too) is 0.
     auto pair = [&](int i) {
-        if (s.size() < i + 2)
-            return 0;
-        bool ok = false;
-        const int v = s.mid(i, 2).toInt(&ok, 16);
-        return ok ? v : 0;
+        const QString p = s.mid(i, 2);
+        int v = 0;
+        for (const QChar c : p) {
+            const int d = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+            if (d < 0)
+                return 0;
+            v = v * 16 + d;
+        }
+        return v;
     };
     return QColor(pair(0), pair(2), pair(4));
 }
@@ -119,15 +125,16 @@ QStringList DistinctValues(const QString &table, const QString &field)
 
 QStringList ClientSupplierNames(const QString &partial)
 {
-    const QString p = QLatin1Char('%') + partial + QLatin1Char('%');
+    // What the user typed is matched literally: "%" and "_" are no wildcards.
+    const QString p = QLatin1Char('%') + Db::likeEscape(partial) + QLatin1Char('%');
     const QString me = Session::current().operatorName;
-    QString sql = QStringLiteral("select ClientName from TClient where (ClientName like ? and ClientFlag = ?");
+    QString sql = QStringLiteral("select ClientName from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
     QVariantList binds{p, QStringLiteral("客户")};
     if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
         binds << me;
     }
-    sql += QStringLiteral(") or (ClientName like ? and ClientFlag = ?");
+    sql += QStringLiteral(") or (ClientName like ? escape '\\' and ClientFlag = ?");
     binds << p << QStringLiteral("供应商");
     if (!NoAuthority(QStringLiteral("S03B03B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");

@@ -1,11 +1,15 @@
 #include "Migrator.h"
+#include "Numbering.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QDirIterator>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 static void initMigrationResources()
 {
@@ -75,6 +79,14 @@ QString Migrator::substitute(const QString &sql, int kind)
     // Binary literals: %BLOBHEX:0a1b...% becomes X'0a1b...' or decode('0a1b...','hex').
     static const QRegularExpression hex(QStringLiteral("%BLOBHEX:([0-9A-Fa-f]*)%"));
     s.replace(hex, pg ? QStringLiteral("decode('\\1','hex')") : QStringLiteral("X'\\1'"));
+    // Index expressions of numbered columns, the same text numbering queries use.
+    static const QRegularExpression num(QStringLiteral("%NUM(HEAD|SEQ):([A-Za-z_][A-Za-z0-9_]*)%"));
+    for (auto m = num.match(s); m.hasMatch(); m = num.match(s)) {
+        const QString column = m.captured(2);
+        const QString expr = m.captured(1) == QLatin1String("HEAD") ? BillNumbers::headSql(column, kind)
+                                                                    : BillNumbers::seqSql(column, kind);
+        s.replace(m.capturedStart(), m.capturedLength(), expr);
+    }
     return s;
 }
 
@@ -112,7 +124,7 @@ QStringList Migrator::splitStatements(const QString &sql)
     return out;
 }
 
-int Migrator::migrate(const QSqlDatabase &db)
+int Migrator::migrate(const QSqlDatabase &db, int upTo)
 {
     const int kind = Db::kind(db);
     if (!Db::tableExists(db, QStringLiteral("SysSchemaVersion"))) {
@@ -125,7 +137,7 @@ int Migrator::migrate(const QSqlDatabase &db)
         throw DbError(tooNewMessage(current));
     int applied = 0;
     for (const MigrationScript &s : builtIn()) {
-        if (s.version <= current)
+        if (s.version <= current || (upTo > 0 && s.version > upTo))
             continue;
         Transaction tx(db);
         const QStringList stmts = splitStatements(substitute(s.text, kind));
@@ -145,10 +157,72 @@ int Migrator::migrate(const QSqlDatabase &db)
     return applied;
 }
 
+namespace {
+// Held while one program checks, backs up and upgrades a database: a second
+// copy upgrading the same database waits, then finds it current.
+class UpgradeLock {
+public:
+    explicit UpgradeLock(const QSqlDatabase &db) : m_db(db)
+    {
+        if (Db::kind(db) == DbKindPostgres) {
+            Db::exec(db, QStringLiteral("select pg_advisory_lock(?, ?)"), {UpgradeLockClass, 1});
+            return;
+        }
+        m_file.reset(new QLockFile(db.databaseName() + QStringLiteral(".upgrade-lock")));
+        // Only a crashed holder makes the lock stale, never a long backup.
+        m_file->setStaleLockTime(0);
+        if (!m_file->lock())
+            throw DbError(QStringLiteral("无法锁定数据库“%1”以进行升级。").arg(QDir::toNativeSeparators(db.databaseName())));
+    }
+    ~UpgradeLock()
+    {
+        if (Db::kind(m_db) == DbKindPostgres) {
+            try {
+                Db::exec(m_db, QStringLiteral("select pg_advisory_unlock(?, ?)"), {UpgradeLockClass, 1});
+            } catch (const DbError &) {
+                // The session ends with the connection; its lock goes with it.
+            }
+        }
+    }
+private:
+    static constexpr int UpgradeLockClass = 0x55504752; // "UPGR"
+    QSqlDatabase m_db;
+    std::unique_ptr<QLockFile> m_file;
+};
+
+// A backup file of its own, unique to the millisecond (and beyond), created
+// for the owner only; nobody else removes it.
+QString newBackupFile(const QString &folder, const QString &baseName)
+{
+    PrivateFiles::makeDir(folder);
+    const QString stem = QDir(folder).filePath(baseName + QStringLiteral("-premigrate-")
+                                               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")));
+    for (int n = 0;; ++n) {
+        const QString candidate = n == 0 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
+        if (QFileInfo::exists(candidate))
+            continue;
+        try {
+            PrivateFiles::createEmpty(candidate);
+            return candidate;
+        } catch (const DbError &) {
+            if (!QFileInfo::exists(candidate) || n > 100)
+                throw;
+        }
+    }
+}
+} // namespace
+
 QString Migrator::backupAndMigrate(const QSqlDatabase &db, const QString &backupFolder)
 {
-    const int current = currentVersion(db);
+    int current = currentVersion(db);
     const int latest = latestVersion();
+    if (current > latest)
+        throw DbError(tooNewMessage(current));
+    if (current == latest)
+        return {};
+    UpgradeLock lock(db);
+    // Another copy of the program may have upgraded it meanwhile.
+    current = currentVersion(db);
     if (current > latest)
         throw DbError(tooNewMessage(current));
     if (current == latest)
@@ -156,12 +230,17 @@ QString Migrator::backupAndMigrate(const QSqlDatabase &db, const QString &backup
     QString backup;
     if (Db::kind(db) == DbKindSQLite && current > 0) {
         const QFileInfo fi(db.databaseName());
-        QDir().mkpath(backupFolder);
-        backup = QDir(backupFolder).filePath(fi.fileName() + QStringLiteral("-premigrate-")
-                                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
-        QFile::remove(backup);
-        // VACUUM INTO writes a consistent copy even with the WAL still open.
-        Db::exec(db, QStringLiteral("VACUUM INTO ?"), {backup});
+        backup = newBackupFile(backupFolder, fi.fileName());
+        // VACUUM INTO writes a consistent copy even with the WAL still open;
+        // it fills the empty file created above and keeps its mode.
+        try {
+            Db::exec(db, QStringLiteral("VACUUM INTO ?"), {backup});
+        } catch (const DbError &) {
+            QFile::remove(backup);
+            throw;
+        }
+        // A database of an older version may still be readable by everyone.
+        PrivateFiles::restrict(db.databaseName());
     }
     migrate(db);
     return backup;

@@ -2,6 +2,9 @@
 #include "Config.h"
 #include "Database.h"
 
+#include <QHash>
+#include <QStringList>
+
 namespace {
 
 void readRule(ThlRecNo &rule, const QVariantMap &row)
@@ -28,30 +31,120 @@ QString prefixOf(const ThlRecNo &rule)
     return rule.BillPrefix1;
 }
 
-// Highest integer found behind the last "-" of the numbers; a part that is
-// not an integer (or too large for one) counts as 0. The engine does the scan
-// so that large tables are not shipped to the program row by row.
-qint64 highestSequence(const ThlRecNo &rule, bool onlyWithPrefix2)
+// More distinct heads than this and walking them costs more than one scan.
+constexpr int MaxHeads = 512;
+
+// Whether the numbered column has its (head, sequence) index. Asked once per
+// database and column: the answer only changes with the schema, and the
+// catalogue query would cost a numbering as much again.
+bool hasNumberIndex(const QSqlDatabase &db, const QString &table, const QString &field)
+{
+    thread_local QHash<QString, bool> known;
+    const QString key = QStringList{db.driverName(), db.hostName(), QString::number(db.port()), db.databaseName(),
+                                    table.toLower(), field.toLower()}.join(QChar(0x1f));
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return found.value();
+    const QString name = BillNumbers::indexName(table, field);
+    bool exists = false;
+    if (Db::kind(db) == DbKindPostgres)
+        exists = Db::scalar(db, QStringLiteral("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?"),
+                            {name.toLower()}).isValid();
+    else
+        exists = Db::scalar(db, QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ? collate nocase"),
+                            {name}).isValid();
+    known.insert(key, exists);
+    return exists;
+}
+
+// A second prefix whose every occurrence in a number lies inside the number's
+// head: its last character is neither a digit nor a hyphen (the head ends at
+// the last such character). Then "the number contains it" is "the head does".
+bool confinedToHead(const QString &prefix2)
+{
+    if (prefix2.isEmpty())
+        return true;
+    const QChar last = prefix2.back();
+    return !(last.isDigit() && last.unicode() < 128) && last != QLatin1Char('-');
+}
+
+} // namespace
+
+QString BillNumbers::headSql(const QString &column, int kind)
+{
+    Q_UNUSED(kind);
+    return QStringLiteral("rtrim(%1, '0123456789-')").arg(column);
+}
+
+QString BillNumbers::seqSql(const QString &c, int kind)
+{
+    if (kind == DbKindPostgres) {
+        // CASE guards the cast: only digit strings of at most ten significant
+        // digits reach it ('0' || keeps an all-zero part castable).
+        const QString s = QStringLiteral("split_part(%1, '-', -1)").arg(c);
+        const QString t = QStringLiteral("ltrim(%1, '0')").arg(s);
+        return QStringLiteral("(case when translate(%1, '0123456789', '') = '' and length(%2) <= 10 then"
+                              " (case when cast('0' || %2 as bigint) <= 2147483647 then cast('0' || %2 as bigint) else 0 end)"
+                              " else 0 end)").arg(s, t);
+    }
+    // The text before the last "-" is rtrim(x, <every character of x but "-">).
+    const QString s = QStringLiteral("substr(%1, length(rtrim(%1, replace(%1, '-', ''))) + 1)").arg(c);
+    const QString t = QStringLiteral("ltrim(%1, '0')").arg(s);
+    return QStringLiteral("(case when trim(%1, '0123456789') = '' and length(%2) <= 10 and cast(%2 as integer) <= 2147483647"
+                          " then cast(%2 as integer) else 0 end)").arg(s, t);
+}
+
+QString BillNumbers::indexName(const QString &table, const QString &column)
+{
+    return QStringLiteral("ix_%1_%2_num").arg(table, column);
+}
+
+void BillNumbers::readRuleByTable(const QSqlDatabase &db, ThlRecNo &rule, const QString &tableName)
+{
+    readRule(rule, Db::firstRow(db, QStringLiteral("select * from DicBill where BillTableName = ?"), {tableName}));
+}
+
+void BillNumbers::readRuleById(const QSqlDatabase &db, ThlRecNo &rule, int billId)
+{
+    readRule(rule, Db::firstRow(db, QStringLiteral("select * from DicBill where BillID = ?"), {billId}));
+}
+
+qint64 BillNumbers::highestSequence(const QSqlDatabase &db, const ThlRecNo &rule, bool onlyWithPrefix2)
 {
     const QString table = Db::ident(rule.BillTableName);
     const QString field = Db::ident(rule.BillRecNoField);
-    const bool pg = Db::sharedKind() == DbKindPostgres;
-    // SQLite: vt_seq() is registered on the connection (Database.cpp).
-    QString sql = pg ? QStringLiteral("select max(case when s <> '' and length(s) <= 10 and translate(s, '0123456789', '') = ''"
-                                      " and (length(s) < 10 or s <= '2147483647') then cast(s as bigint) else 0 end)"
-                                      " from (select split_part(%1, '-', -1) as s from %2").arg(field, table)
-                     : QStringLiteral("select max(vt_seq(%1)) from (select %1 from %2").arg(field, table);
+    const int kind = Db::kind(db);
+    const QString head = headSql(field, kind);
+    const QString seq = seqSql(field, kind);
+    const QString pattern = onlyWithPrefix2 ? QLatin1Char('%') + Db::likeEscape(rule.BillPrefix2) + QLatin1Char('%')
+                                            : QStringLiteral("%");
+
+    if ((!onlyWithPrefix2 || confinedToHead(rule.BillPrefix2)) && hasNumberIndex(db, table, field)) {
+        // Walk the few distinct heads through the index (each step one probe)
+        // and take the top sequence of every head that matches: one probe each.
+        const QString sql = QStringLiteral(
+            "with recursive h(v, n) as ("
+            " select (select %1 from %3 where %1 >= '' order by %1 limit 1), 1"
+            " union all"
+            " select (select %1 from %3 where %1 > h.v order by %1 limit 1), n + 1 from h where h.v is not null and n <= %4)"
+            " select count(*), max(case when v like ? escape '\\' then (select %2 from %3 where %1 = h.v order by %2 desc limit 1) end)"
+            " from h where v is not null").arg(head, seq, table).arg(MaxHeads);
+        QSqlQuery q = Db::exec(db, sql, {pattern});
+        if (q.next() && q.value(0).toInt() <= MaxHeads)
+            return q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+    }
+    // Exact scan: unusual prefixes, tables without the index, or many heads.
+    QString sql = QStringLiteral("select max(%1) from %2").arg(seq, table);
     QVariantList binds;
     if (onlyWithPrefix2) {
-        sql += QStringLiteral(" where %1 like ?").arg(field);
-        binds << (QLatin1Char('%') + rule.BillPrefix2 + QLatin1Char('%'));
+        sql += QStringLiteral(" where %1 like ? escape '\\'").arg(field);
+        binds << pattern;
     }
-    sql += QStringLiteral(") x");
-    const QVariant v = Db::scalar(sql, binds);
+    const QVariant v = Db::scalar(db, sql, binds);
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-QString compose(const ThlRecNo &rule, qint64 highest)
+QString BillNumbers::compose(const ThlRecNo &rule, qint64 highest)
 {
     const QString datePart = BillDatePart(rule.BillDate, rule.BillDateLenght);
     const QString seq = PadSequence(highest, rule.BillNumLenght);
@@ -59,8 +152,6 @@ QString compose(const ThlRecNo &rule, qint64 highest)
         return prefixOf(rule) + QLatin1Char('-') + seq;
     return prefixOf(rule) + QLatin1Char('-') + datePart + QLatin1Char('-') + seq;
 }
-
-} // namespace
 
 QString BillDatePart(const QDate &date, int choice)
 {
@@ -72,7 +163,8 @@ QString BillDatePart(const QDate &date, int choice)
 
 QString PadSequence(qint64 highest, int length)
 {
-    QString s = QString::number(highest + 1);
+    // The largest value still has a successor in decimal text.
+    QString s = highest >= 0 ? QString::number(static_cast<quint64>(highest) + 1u) : QString::number(highest + 1);
     if (s.size() < length)
         s.prepend(QString(length - s.size(), QLatin1Char('0')));
     return s;
@@ -86,16 +178,26 @@ QString TextAfterLast(const QString &delimiter, const QString &text)
     return text.mid(at + delimiter.size());
 }
 
+QString NextBillNo(const QSqlDatabase &db, ThlRecNo &rule, const QString &tableName)
+{
+    BillNumbers::readRuleByTable(db, rule, tableName);
+    return BillNumbers::compose(rule, BillNumbers::highestSequence(db, rule, false));
+}
+
+QString NextBillNoByID(const QSqlDatabase &db, ThlRecNo &rule, int billId)
+{
+    BillNumbers::readRuleById(db, rule, billId);
+    return BillNumbers::compose(rule, BillNumbers::highestSequence(db, rule, true));
+}
+
 QString NextBillNo(ThlRecNo &rule, const QString &tableName)
 {
-    readRule(rule, Db::firstRow(QStringLiteral("select * from DicBill where BillTableName = ?"), {tableName}));
-    return compose(rule, highestSequence(rule, false));
+    return NextBillNo(Db::shared(), rule, tableName);
 }
 
 QString NextBillNoByID(ThlRecNo &rule, int billId)
 {
-    readRule(rule, Db::firstRow(QStringLiteral("select * from DicBill where BillID = ?"), {billId}));
-    return compose(rule, highestSequence(rule, true));
+    return NextBillNoByID(Db::shared(), rule, billId);
 }
 
 QString NextGoodsCode(const QString &prefix, const QString &table, const QString &codeColumn)
@@ -106,8 +208,9 @@ QString NextGoodsCode(const QString &prefix, const QString &table, const QString
     const QString t = Db::ident(table);
     const QString c = Db::ident(codeColumn);
     const QString first = (n > 0 ? QString(n - 1, QLatin1Char('0')) : QString()) + QLatin1Char('1');
-    const QVariant id = Db::scalar(QStringLiteral("select max(GoodsID) as ID from %1 where %2 like ?").arg(t, c),
-                                   {prefix + QString(n, QLatin1Char('_'))});
+    // The prefix is taken literally; only the n serial positions are wildcards.
+    const QVariant id = Db::scalar(QStringLiteral("select max(GoodsID) as ID from %1 where %2 like ? escape '\\'").arg(t, c),
+                                   {Db::likeEscape(prefix) + QString(n, QLatin1Char('_'))});
     if (id.isNull())
         return prefix + first;
     const QString code = Db::scalar(QStringLiteral("select %1 from %2 where GoodsID = ?").arg(c, t), {id}).toString();

@@ -45,26 +45,14 @@ QString LikeEscape()
     return QStringLiteral(" escape '\\'");
 }
 
-static QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 QString LikeContains(const QString &text)
 {
-    return QLatin1Char('%') + escaped(text) + QLatin1Char('%');
+    return QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
 }
 
 QString LikePrefix(const QString &text)
 {
-    return escaped(text) + QLatin1Char('%');
+    return Db::likeEscape(text) + QLatin1Char('%');
 }
 
 qint64 PagedTable::count(const PagedSource &s, const QString &typeCode)

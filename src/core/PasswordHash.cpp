@@ -7,8 +7,14 @@ namespace {
 void ensureSodium()
 {
     static const bool ok = sodium_init() >= 0;
-    Q_UNUSED(ok);
+    if (!ok)
+        throw PasswordHashError();
 }
+}
+
+PasswordHashError::PasswordHashError()
+    : DbError(QStringLiteral("系统资源不足，无法为密码计算散列值，密码未作任何更改。请关闭其他程序后重试。"))
+{
 }
 
 QString Passwords::hash(const QString &plain)
@@ -20,8 +26,11 @@ QString Passwords::hash(const QString &plain)
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return {};
-    return QString::fromLatin1(out);
+        throw PasswordHashError();
+    const QString hashed = QString::fromLatin1(out);
+    if (!isHash(hashed))
+        throw PasswordHashError();
+    return hashed;
 }
 
 bool Passwords::isHash(const QString &stored)

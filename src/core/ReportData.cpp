@@ -100,3 +100,13 @@ QList<ReportDataset> ReportData::common()
 {
     return common(Db::shared());
 }
+
+ReportDataset ReportData::operatorData(const QString &nameOrCode)
+{
+    return operatorData(Db::shared(), nameOrCode);
+}
+
+ReportDataset ReportData::company()
+{
+    return company(Db::shared());
+}

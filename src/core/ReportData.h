@@ -26,4 +26,6 @@ QList<ReportDataset> quotation(const QString &code);
 QList<ReportDataset> contract(const QString &code);
 QList<ReportDataset> document(const QString &code);
 QList<ReportDataset> common();
+ReportDataset operatorData(const QString &nameOrCode);
+ReportDataset company();
 }

@@ -1,4 +1,5 @@
 #include "PrintMenu.h"
+#include "core/Config.h"
 #include "ReportEngine.h"
 #include "ReportFunctions.h"
 #include "ReportServices.h"
@@ -62,6 +63,7 @@ ReportDocument PrepareMenuTemplate(int printID, int mniID, const QList<ReportDat
     if (withFunctions)
         RegisterReportFunctions(report);
     report.setImagesFolder(AppHome::imagesFolder());
+    report.setScriptLimits(GetConfigInt(QStringLiteral("S01QP102")), GetConfigInt(QStringLiteral("S01QP103")));
     report.loadTemplate(LoadMenuTemplate(printID, mniID));
     for (const ReportDataset &ds : common)
         report.addDataset(ds);

@@ -1,4 +1,6 @@
 #include "ReportDocument.h"
+#include "ReportImages.h"
+#include "PdfText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,101 +41,6 @@ void drawFrame(QPainter &p, const QRectF &r, const ReportObject &o)
     if (o.frame.contains(QLatin1Char('T'))) p.drawLine(r.topLeft(), r.topRight());
     if (o.frame.contains(QLatin1Char('R'))) p.drawLine(r.topRight(), r.bottomRight());
     if (o.frame.contains(QLatin1Char('B'))) p.drawLine(r.bottomLeft(), r.bottomRight());
-}
-
-// The CJK faces draw a Kangxi radical (U+2F00...) and its ideograph with one
-// glyph, and the PDF writer names a glyph by the lowest code point that shows
-// it, so "电力" would be found as "电⼒". This maps radicals back to the
-// ideograph of the same glyph for the text layer of the PDF.
-QHash<ushort, ushort> radicalMap(const QStringList &families)
-{
-    static QHash<QString, QHash<ushort, ushort>> cache;
-    QHash<ushort, ushort> out;
-    for (const QString &family : families) {
-        auto found = cache.constFind(family);
-        if (found == cache.constEnd()) {
-            QHash<ushort, ushort> map;
-            const QRawFont raw = QRawFont::fromFont(QFont(family));
-            if (raw.isValid()) {
-                QString unified;
-                for (ushort uc = 0x4E00; uc <= 0x9FFF; ++uc)
-                    unified += QChar(uc);
-                QList<quint32> glyphs(unified.size());
-                int n = int(glyphs.size());
-                raw.glyphIndexesForChars(unified.constData(), int(unified.size()), glyphs.data(), &n);
-                QHash<quint32, ushort> byGlyph;
-                for (int i = 0; i < n; ++i)
-                    if (glyphs.at(i) && !byGlyph.contains(glyphs.at(i)))
-                        byGlyph.insert(glyphs.at(i), ushort(0x4E00 + i));
-                for (ushort r = 0x2E80; r <= 0x2FDF; ++r) {
-                    const QChar c(r);
-                    quint32 g = 0;
-                    int one = 1;
-                    raw.glyphIndexesForChars(&c, 1, &g, &one);
-                    if (g && byGlyph.contains(g))
-                        map.insert(r, byGlyph.value(g));
-                }
-            }
-            found = cache.insert(family, map);
-        }
-        for (auto it = found->constBegin(); it != found->constEnd(); ++it)
-            if (!out.contains(it.key()))
-                out.insert(it.key(), it.value());
-    }
-    return out;
-}
-
-// Rewrites the radical code points of the ToUnicode maps in place; the
-// tokens keep their length, so the file's offsets stay right.
-void mendToUnicode(QByteArray &pdf, const QHash<ushort, ushort> &map)
-{
-    if (map.isEmpty())
-        return;
-    static const QRegularExpression ref(QStringLiteral("/ToUnicode (\\d+) 0 R"));
-    static const QRegularExpression token(QStringLiteral("<(2[EF][0-9A-F]{2})>"));
-    const QString latin = QString::fromLatin1(pdf);
-    auto it = ref.globalMatch(latin);
-    QSet<QString> done;
-    while (it.hasNext()) {
-        const QString obj = it.next().captured(1);
-        if (done.contains(obj))
-            continue;
-        done.insert(obj);
-        const qsizetype start = pdf.indexOf(QByteArray("\n") + obj.toLatin1() + " 0 obj");
-        if (start < 0)
-            continue;
-        const qsizetype from = pdf.indexOf("stream", start);
-        const qsizetype to = pdf.indexOf("endstream", from);
-        if (from < 0 || to < 0)
-            continue;
-        // Only destinations: inside "[...]" arrays and the second code of a bfchar line.
-        bool inArray = false;
-        bool inChars = false;
-        qsizetype lineStart = from;
-        for (qsizetype i = from; i < to; ++i) {
-            const char c = pdf.at(i);
-            if (c == '\n') {
-                lineStart = i + 1;
-                if (pdf.mid(lineStart, 11) == "beginbfchar" || (pdf.mid(lineStart, 20).contains("beginbfchar")))
-                    inChars = true;
-                if (pdf.mid(lineStart, 9) == "endbfchar")
-                    inChars = false;
-            } else if (c == '[') {
-                inArray = true;
-            } else if (c == ']') {
-                inArray = false;
-            } else if (c == '<' && i + 5 < to && pdf.at(i + 5) == '>') {
-                const bool secondOnLine = inChars && i > lineStart;
-                if (inArray || secondOnLine) {
-                    bool ok = false;
-                    const ushort code = pdf.mid(i + 1, 4).toUShort(&ok, 16);
-                    if (ok && map.contains(code))
-                        pdf.replace(i + 1, 4, QByteArray::number(map.value(code), 16).toUpper().rightJustified(4, '0'));
-                }
-                i += 5;
-            }
-        }
-    }
 }
 
 QRectF units(const QRectF &mm)
@@ -281,7 +188,7 @@ void ReportDocument::paintPage(QPainter &p, int index, double dotsPerMm) const
         case ReportItem::RichText: {
             // Rich text lays out at 96 pixels per inch, as HTML sizes expect.
             const double pxPerMm = 96.0 / 25.4;
-            QTextDocument doc;
+            ConfinedTextDocument doc(imagesFolder);
             QFont f = fontFor(*it.style, t);
             f.setPointSizeF(it.style->font.size > 0 ? it.style->font.size : t.fontSize);
             doc.setDefaultFont(f);
@@ -361,7 +268,7 @@ void ReportDocument::exportPdf(const QString &fileName) const
                 if (!o.font.family.isEmpty() && !families.contains(o.font.family))
                     families << o.font.family;
     }
-    mendToUnicode(pdf, radicalMap(families));
+    MendPdfText(pdf, families);
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
         throw ReportError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, out.errorString()));

@@ -35,6 +35,8 @@ class ReportDocument {
 public:
     QSharedPointer<const ReportTemplate> reportTemplate;
     QList<ReportPage> pages;
+    // Where rich text finds its pictures (the only folder it may read).
+    QString imagesFolder;
 
     int pageCount() const { return int(pages.size()); }
     double paperWidth() const { return reportTemplate ? reportTemplate->paperWidth() : 210; }

@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 #include "ReportScriptBridge.h"
+#include "ReportImages.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,7 +11,13 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 #include <zint.h>
 
 namespace {
@@ -37,6 +44,69 @@ struct Aggregate {
 
 struct FieldBinding { QString prop; int column; };
 
+// Resident memory of the process, 0 where it cannot be read.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> f = statm.readAll().split(' ');
+    return f.size() > 1 ? f.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Watches one prepare() from a thread of its own: the script engine runs on
+// the caller's thread and would never see a timer. Past the time limit or the
+// memory ceiling it interrupts the engine (setInterrupted is thread-safe);
+// every later script call then fails and the engine reports why.
+class ScriptWatchdog {
+public:
+    enum Reason { None, Timeout, Memory };
+    ScriptWatchdog(QJSEngine *js, int seconds, int megabytes)
+        : m_js(js), m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)),
+          m_ceiling(residentBytes() + qint64(megabytes) * 1024 * 1024), m_thread([this] { run(); })
+    {
+    }
+    ~ScriptWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Reason tripped() const { return m_reason.load(); }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(50));
+            if (m_stop)
+                break;
+            Reason r = None;
+            if (std::chrono::steady_clock::now() >= m_deadline)
+                r = Timeout;
+            else if (const qint64 rss = residentBytes(); rss > 0 && rss > m_ceiling)
+                r = Memory;
+            if (r != None) {
+                m_reason = r;
+                m_js->setInterrupted(true);
+                break;
+            }
+        }
+    }
+    QJSEngine *m_js;
+    const std::chrono::steady_clock::time_point m_deadline;
+    const qint64 m_ceiling;
+    std::atomic<Reason> m_reason{None};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 struct DatasetState {
     ReportDataset data;
     QJSValue object;
@@ -54,6 +124,9 @@ struct Report::Private {
     QList<Report::FunctionInfo> functionInfos;
     UserFunction callback;
     QString imagesFolder;
+    int scriptSeconds = Report::DefaultScriptSeconds;
+    int scriptMegabytes = Report::DefaultScriptMegabytes;
+    ScriptWatchdog *watchdog = nullptr;
 
     // Prepare-time state
     std::unique_ptr<QJSEngine> js;
@@ -77,6 +150,9 @@ struct Report::Private {
     QJSValue compile(const QString &expr, int band);
     QList<Segment> parseText(const QString &text, int band);
     QJSValue call(const QJSValue &fn, const QString &source);
+    void checkWatchdog() const;
+    QString objectLabel(const ReportObject &obj) const;
+    void checkRichText(const ReportObject &obj, const QString &html) const;
     QString evalText(const ReportObject &obj);
     bool evalBool(const QString &expr, int band);
     void bindDatasets();
@@ -167,6 +243,36 @@ void Report::setUserFunction(UserFunction callback)
 void Report::setImagesFolder(const QString &folder)
 {
     d->imagesFolder = folder;
+}
+
+void Report::setScriptLimits(int seconds, int megabytes)
+{
+    d->scriptSeconds = seconds > 0 ? seconds : DefaultScriptSeconds;
+    d->scriptMegabytes = megabytes > 0 ? megabytes : DefaultScriptMegabytes;
+}
+
+QString Report::timeoutMessage(int seconds)
+{
+    return QStringLiteral("报表脚本执行超时：超过 %1 秒仍未完成，已停止生成报表。").arg(seconds);
+}
+
+QString Report::memoryMessage(int megabytes)
+{
+    return QStringLiteral("报表脚本占用内存超过上限（%1 MB），已停止生成报表。").arg(megabytes);
+}
+
+void Report::Private::checkWatchdog() const
+{
+    if (!watchdog)
+        return;
+    switch (watchdog->tripped()) {
+    case ScriptWatchdog::Timeout:
+        throw ReportError(Report::timeoutMessage(scriptSeconds));
+    case ScriptWatchdog::Memory:
+        throw ReportError(Report::memoryMessage(scriptMegabytes));
+    case ScriptWatchdog::None:
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- expressions
@@ -260,6 +366,7 @@ QJSValue Report::Private::compile(const QString &expr, int band)
         return *found;
     const QString body = rewrite(expr, band);
     QJSValue fn = js->evaluate(QStringLiteral("(function(){ return (%1\n); })").arg(body));
+    checkWatchdog();
     if (fn.isError())
         throw ReportError(QStringLiteral("表达式“%1”出错：%2").arg(expr, fn.toString()));
     compiled.insert(key, fn);
@@ -309,6 +416,7 @@ QList<Segment> Report::Private::parseText(const QString &text, int band)
 QJSValue Report::Private::call(const QJSValue &fn, const QString &source)
 {
     QJSValue v = QJSValue(fn).call();
+    checkWatchdog();
     if (v.isError())
         throw ReportError(QStringLiteral("表达式“%1”出错：%2").arg(source, v.toString()));
     return v;
@@ -502,7 +610,7 @@ double Report::Private::measure(const ReportObject &obj, const QString &text) co
 {
     if (obj.type == ReportObject::RichText) {
         const double pxPerMm = 96.0 / 25.4;
-        QTextDocument doc;
+        ConfinedTextDocument doc(imagesFolder);
         QFont f = ReportDocument::fontFor(obj, t());
         f.setPointSizeF(obj.font.size > 0 ? obj.font.size : t().fontSize);
         doc.setDefaultFont(f);
@@ -560,13 +668,39 @@ void Report::Private::makeBarcode(ReportItem &item, const ReportObject &obj, con
     ZBarcode_Delete(sym);
 }
 
+QString Report::Private::objectLabel(const ReportObject &obj) const
+{
+    for (int b = 0; b < t().bands.size(); ++b) {
+        const QList<ReportObject> &objects = t().bands.at(b).objects;
+        for (int j = 0; j < objects.size(); ++j)
+            if (&objects.at(j) == &obj)
+                return obj.name.isEmpty() ? QStringLiteral("第 %1 个数据带的第 %2 个对象").arg(b + 1).arg(j + 1)
+                                          : QStringLiteral("第 %1 个数据带的对象“%2”").arg(b + 1).arg(obj.name);
+    }
+    return obj.name.isEmpty() ? QStringLiteral("报表对象") : QStringLiteral("对象“%1”").arg(obj.name);
+}
+
+void Report::Private::checkRichText(const ReportObject &obj, const QString &html) const
+{
+    if (!html.contains(QLatin1String("<"), Qt::CaseInsensitive))
+        return;
+    ConfinedTextDocument doc(imagesFolder);
+    doc.setHtml(html);
+    doc.setTextWidth(qMax(1.0, obj.width * 96.0 / 25.4));
+    doc.size();   // lays out the text, which loads its pictures
+    if (!doc.refused().isEmpty())
+        throw ReportError(QStringLiteral("%1的图片“%2”不在程序目录的 Images 文件夹中，不能读取。").arg(objectLabel(obj), doc.refused().first()));
+}
+
 void Report::Private::makePicture(ReportItem &item, QList<ReportItem> &extra, const ReportObject &obj)
 {
     QByteArray bytes;
     if (obj.source == QLatin1String("file")) {
-        QString path = obj.file;
-        if (QDir::isRelativePath(path) && !imagesFolder.isEmpty())
-            path = QDir(imagesFolder).filePath(path);
+        if (obj.file.isEmpty())
+            return;
+        const QString path = ReportImages::confined(imagesFolder, obj.file);
+        if (path.isEmpty())
+            throw ReportError(QStringLiteral("%1的图片文件“%2”不在程序目录的 Images 文件夹中，不能读取。").arg(objectLabel(obj), obj.file));
         item.image = QImage(path);
         return;
     }
@@ -619,6 +753,8 @@ QList<ReportItem> Report::Private::renderBand(int bandIndex, double *height)
         case ReportObject::RichText:
             item.kind = obj.type == ReportObject::Text ? ReportItem::Text : ReportItem::RichText;
             item.text = evalText(obj);
+            if (obj.type == ReportObject::RichText)
+                checkRichText(obj, item.text);
             if (obj.stretch != ReportObject::NoStretch) {
                 const double need = measure(obj, item.text);
                 if (need > item.rect.height())
@@ -879,6 +1015,13 @@ ReportDocument Report::prepare()
     } cleanup{p};
     p.js.reset(new QJSEngine);
     p.js->installExtensions(QJSEngine::ConsoleExtension);
+    // Stopped (and joined) before the engine goes: declared after the cleanup.
+    ScriptWatchdog watchdog(p.js.get(), p.scriptSeconds, p.scriptMegabytes);
+    p.watchdog = &watchdog;
+    struct Unwatch {
+        Private &p;
+        ~Unwatch() { p.watchdog = nullptr; }
+    } unwatch{p};
     p.bridge = new ReportScriptBridge;
     QJSEngine::setObjectOwnership(p.bridge, QJSEngine::CppOwnership);
     p.js->globalObject().setProperty(QStringLiteral("__report"), p.js->newQObject(p.bridge));
@@ -908,6 +1051,7 @@ ReportDocument Report::prepare()
     p.activeHeaders.clear();
     p.doc = ReportDocument();
     p.doc.reportTemplate = p.tmpl;
+    p.doc.imagesFolder = p.imagesFolder;
     p.pageNo = 0;
     for (const ReportDataset &ds : p.datasets) {
         p.dsIndex.insert(ds.name(), int(p.states.size()));

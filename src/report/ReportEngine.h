@@ -41,8 +41,21 @@ public:
     QList<FunctionInfo> functionInfos() const;
     void setUserFunction(UserFunction callback);
 
-    // Folder for pictures named by a relative file.
+    // The only folder picture files are read from (file pictures and <img>
+    // in rich text); a path that leaves it is refused. Without a folder no
+    // picture file is read.
     void setImagesFolder(const QString &folder);
+
+    // Limits of a whole prepare(): the scripts are interrupted after
+    // `seconds`, or when the program has grown by `megabytes` since it began;
+    // prepare() then throws ReportError ("报表脚本执行超时" / the memory
+    // message). Values <= 0 keep the defaults.
+    static constexpr int DefaultScriptSeconds = 10;
+    static constexpr int DefaultScriptMegabytes = 1024;
+    void setScriptLimits(int seconds, int megabytes);
+    // The messages, for callers that report them.
+    static QString timeoutMessage(int seconds);
+    static QString memoryMessage(int megabytes);
 
     // Lays out the pages (clearing an earlier result). Throws ReportError with
     // the engine's message when an expression or a dataset name fails.

@@ -10,12 +10,19 @@ ReportServices::ErrorSink g_error;
 ReportServices::SaveChooser g_save;
 ReportServices::OpenChooser g_open;
 ReportServices::PreviewRunner g_preview;
+ReportServices::DialogRunner g_dialog;
 }
 
 void ReportServices::setErrorSink(ErrorSink sink) { g_error = std::move(sink); }
 void ReportServices::setSaveChooser(SaveChooser chooser) { g_save = std::move(chooser); }
 void ReportServices::setOpenChooser(OpenChooser chooser) { g_open = std::move(chooser); }
 void ReportServices::setPreviewRunner(PreviewRunner runner) { g_preview = std::move(runner); }
+void ReportServices::setDialogRunner(DialogRunner runner) { g_dialog = std::move(runner); }
+
+int ReportServices::execDialog(QDialog *dialog)
+{
+    return g_dialog ? g_dialog(dialog) : dialog->exec();
+}
 
 void ReportServices::showError(const QString &message)
 {
@@ -51,5 +58,5 @@ void ReportServices::showPreview(const ReportDocument &document, QWidget *parent
         return;
     }
     ReportPreview preview(document, parent);
-    preview.exec();
+    execDialog(&preview);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class QDialog;
 class QWidget;
 class ReportDocument;
 
@@ -17,15 +18,20 @@ using SaveChooser = std::function<QString(QWidget *parent, const QString &title,
                                           const QString &defaultName, const QString &defaultSuffix, int *filterIndex)>;
 using OpenChooser = std::function<QString(QWidget *parent, const QString &title, const QStringList &filters)>;
 using PreviewRunner = std::function<void(const ReportDocument &document, QWidget *parent)>;
+// Runs a modal window of the engine (the preview window, the print dialog) in
+// place of exec(); returns its result.
+using DialogRunner = std::function<int(QDialog *dialog)>;
 
 void setErrorSink(ErrorSink sink);
 void setSaveChooser(SaveChooser chooser);
 void setOpenChooser(OpenChooser chooser);
 void setPreviewRunner(PreviewRunner runner);   // empty: the preview window
+void setDialogRunner(DialogRunner runner);     // empty: exec()
 
 void showError(const QString &message);
 QString chooseSaveFile(QWidget *parent, const QString &title, const QStringList &filters, const QString &defaultName,
                        const QString &defaultSuffix, int *filterIndex);
 QString chooseOpenFile(QWidget *parent, const QString &title, const QStringList &filters);
 void showPreview(const ReportDocument &document, QWidget *parent);
+int execDialog(QDialog *dialog);
 }

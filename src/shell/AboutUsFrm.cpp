@@ -3,7 +3,8 @@
 #include "CheckSuperFrm.h"
 #include "ShellModal.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/RowValues.h"
 #include "core/LinksStore.h"
 
 #include <QDialogButtonBox>
@@ -17,11 +18,16 @@ namespace {
 QString appsText(const char *column)
 {
     try {
-        return Db::value(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
+        return RowValue(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
     } catch (const DbError &) {
         return QString();
     }
 }
+}
+
+QString ContactHint()
+{
+    return QStringLiteral("联系方式（意见反馈邮箱、主页）在“程序设置”中设置。");
 }
 
 TfrmAboutUs::TfrmAboutUs(QWidget *parent) : QDialog(parent)
@@ -52,17 +58,30 @@ TfrmAboutUs::TfrmAboutUs(QWidget *parent) : QDialog(parent)
     f.setPointSizeF(f.pointSizeF() * 1.2);
     lblTitle->setFont(f);
     v->addWidget(lblTitle);
+    auto *about = new QLabel(QStringLiteral("适用于中小型贸易与工程企业的报价、合同与业务登记管理。"), this);
+    about->setObjectName(QStringLiteral("lblAbout"));
+    about->setAlignment(Qt::AlignCenter);
+    v->addWidget(about);
+    // Only contact lines that are set; no placeholders.
     const QString mail = appsText("FeedbackMail");
     const QString home = appsText("HomePage");
-    auto *contact = new QLabel(QStringLiteral("适用于中小型贸易与工程企业的报价、合同与业务登记管理。\n"
-                                              "意见反馈：%1\n访问主页：%2")
-                                   .arg(mail.isEmpty() ? QStringLiteral("（未设置）") : mail,
-                                        home.isEmpty() ? QStringLiteral("（未设置）") : home),
-                               this);
+    QStringList lines;
+    if (!mail.isEmpty())
+        lines << QStringLiteral("意见反馈：") + mail;
+    if (!home.isEmpty())
+        lines << QStringLiteral("访问主页：") + home;
+    auto *contact = new QLabel(lines.join(QLatin1Char('\n')), this);
     contact->setObjectName(QStringLiteral("lblContact"));
     contact->setAlignment(Qt::AlignCenter);
     contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    contact->setVisible(!lines.isEmpty());
     v->addWidget(contact);
+    if (mail.isEmpty() || home.isEmpty()) {
+        auto *hint = new QLabel(ContactHint(), this);
+        hint->setObjectName(QStringLiteral("lblContactHint"));
+        hint->setAlignment(Qt::AlignCenter);
+        v->addWidget(hint);
+    }
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定 &O"));

@@ -3,6 +3,9 @@
 
 #include <QDialog>
 
+// The one line that says where the contact lines that are not shown are set.
+QString ContactHint();
+
 class TfrmAboutUs : public QDialog {
     Q_OBJECT
 public:

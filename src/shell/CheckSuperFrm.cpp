@@ -1,6 +1,6 @@
 #include "CheckSuperFrm.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "ui/Messages.h"
 

@@ -1,6 +1,8 @@
 #include "ExternalTools.h"
+#include "HelpViewer.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/RowValues.h"
 #include "core/LinksStore.h"
 #include "ui/Messages.h"
 
@@ -30,7 +32,7 @@ bool openUrl(const QUrl &url)
 QString appsText(const char *column)
 {
     try {
-        return Db::value(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
+        return RowValue(LinksStore::apps(), QString::fromLatin1(column)).toString().trimmed();
     } catch (const DbError &) {
         return QString();
     }
@@ -98,8 +100,13 @@ QString ExternalTools::helpFile()
 void ExternalTools::openHelp()
 {
     const QString file = helpFile();
-    if (file.isEmpty() || !openUrl(QUrl::fromLocalFile(file)))
+    if (file.isEmpty()) {
         Messages::info(QStringLiteral("系统中缺失帮助文件。"));
+        return;
+    }
+    // Without a browser the guide is still there: it opens inside the program.
+    if (!openUrl(QUrl::fromLocalFile(file)))
+        HelpViewer::showFile(file);
 }
 
 QUrl ExternalTools::homePageUrl(const QString &text)

@@ -19,6 +19,8 @@ void startCalculator();
 void startNotepad();
 // The user guide that ships with the program; empty when it is missing.
 QString helpFile();
+// Opens the guide in the desktop's browser, or in the program's own viewer
+// when no browser takes it.
 void openHelp();
 // "意见反馈" / "访问主页": use Apps.FeedbackMail / Apps.HomePage.
 void sendFeedback();

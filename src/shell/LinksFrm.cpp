@@ -2,7 +2,8 @@
 #include "OkCancelRow.h"
 
 #include "core/AppHome.h"
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/LinkDatabase.h"
 #include "core/PasswordHash.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
@@ -18,10 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-const char *CheckConnection = "vantor_link_check";
-}
 
 QString TfrmLinks::hintText()
 {
@@ -144,13 +141,24 @@ QString TfrmLinks::nextCode() const
 
 void TfrmLinks::applyModeLayout()
 {
-    const bool server = m_mode->currentText() == QLatin1String(LinksStore::ModePostgres);
+    const QString mode = m_mode->currentText();
+    if (!m_shownMode.isEmpty() && m_shownMode != mode) {
+        m_dbOfMode.insert(m_shownMode, m_db->text());
+        m_db->setText(m_dbOfMode.value(mode));
+    }
+    m_shownMode = mode;
+    const bool server = mode == QLatin1String(LinksStore::ModePostgres);
     // An SQLite file has neither server, user nor password.
     m_form->setRowVisible(m_server, server);
     m_form->setRowVisible(m_user, server);
     m_form->setRowVisible(m_password, server);
     m_chooseDb->setVisible(!server);
     m_db->setPlaceholderText(server ? QStringLiteral("数据库名称") : QStringLiteral("Database 文件夹中的 .db 文件"));
+    // Rows shown or hidden change the height the fields need.
+    if (isVisible()) {
+        layout()->activate();
+        adjustSize();
+    }
 }
 
 void TfrmLinks::chooseDatabaseFile()
@@ -186,27 +194,23 @@ Link TfrmLinks::edited() const
 
 bool TfrmLinks::confirm()
 {
-    const Link l = edited();
     QString reason;
-    if (l.code.isEmpty())
-        reason = QStringLiteral("链接编号不能为空。");
-    else if (l.code != m_originalCode && LinksStore::link(l.code))
-        reason = QStringLiteral("链接编号“%1”已经存在。").arg(l.code);
-    else if (l.database.isEmpty())
-        reason = QStringLiteral("未指定目标数据库。");
-    if (reason.isEmpty()) {
-        const DbTarget t = LinksStore::targetFor(l, AppHome::current());
-        try {
-            // Opening an SQLite file that is not there would create it.
-            if (t.kind == DbKindSQLite && !QFileInfo(t.file).isFile())
-                throw DbError(QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(t.file)));
-            Db::open(t, QString::fromLatin1(CheckConnection));
-            Db::close(QString::fromLatin1(CheckConnection));
+    try {
+        // Hashing a typed link password can fail; then nothing is stored.
+        const Link l = edited();
+        if (l.code.isEmpty())
+            reason = QStringLiteral("链接编号不能为空。");
+        else if (l.code != m_originalCode && LinksStore::link(l.code))
+            reason = QStringLiteral("链接编号“%1”已经存在。").arg(l.code);
+        else if (l.database.isEmpty())
+            reason = QStringLiteral("未指定目标数据库。");
+        if (reason.isEmpty()) {
+            // An SQLite file that is not there is refused, never created.
+            LinkDatabase::tryTarget(LinksStore::targetFor(l, AppHome::current()));
             LinksStore::saveLink(l, m_originalCode);
-        } catch (const DbError &e) {
-            Db::close(QString::fromLatin1(CheckConnection));
-            reason = e.message();
         }
+    } catch (const DbError &e) {
+        reason = e.message();
     }
     if (!reason.isEmpty()) {
         Messages::error(QStringLiteral("您的设置有误！请重新配置。\n%1").arg(reason));

@@ -5,6 +5,7 @@
 #include "core/LinksStore.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,9 @@ private:
     QString m_originalCode;
     QString m_storedSetPassword;
     QString m_operators;
+    // 目标数据库名称 of each mode: a file name means nothing to a server.
+    QHash<QString, QString> m_dbOfMode;
+    QString m_shownMode;
     QFormLayout *m_form = nullptr;
     QLineEdit *m_code;
     QLineEdit *m_setPassword;

@@ -7,7 +7,7 @@
 #include "ShellStyles.h"
 
 #include "core/AppHome.h"
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "core/Login.h"
 #include "ui/Messages.h"
@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -223,15 +224,23 @@ bool TfrmLogin::selectLink(const QString &code)
 
 void TfrmLogin::fillOperators()
 {
-    const QString typed = m_operator->currentText();
     QString joined;
     try {
         if (const auto l = LinksStore::link(selectedLinkCode()))
             joined = l->operators;
     } catch (const DbError &) {
     }
+    const QStringList names = joined.split(QLatin1Char(','));
+    QStringList shown;
+    for (int i = 0; i < m_operator->count(); ++i)
+        shown << m_operator->itemText(i);
+    // Refilling an unchanged list would reset the model under an open or just
+    // closed drop-down and lose the operator picked from it.
+    if (shown == names)
+        return;
+    const QString typed = m_operator->currentText();
     m_operator->clear();
-    m_operator->addItems(joined.split(QLatin1Char(',')));
+    m_operator->addItems(names);
     m_operator->setEditText(typed);
 }
 
@@ -239,7 +248,8 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_picture && event->type() == QEvent::MouseButtonPress)
         m_operator->setEditText(QStringLiteral("Admin"));
-    else if (watched == m_operator && event->type() == QEvent::FocusIn)
+    else if (watched == m_operator && event->type() == QEvent::FocusIn
+             && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         fillOperators();
     return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #include "LoginSetPassWordFrm.h"
 #include "OkCancelRow.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "ui/Messages.h"
 

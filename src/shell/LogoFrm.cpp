@@ -1,6 +1,6 @@
 #include "LogoFrm.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 #include "ShellStyles.h"
 
 #include "core/Config.h"
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "core/Session.h"
 #include "ui/GuardedAction.h"
@@ -20,13 +20,16 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -376,6 +379,8 @@ void TfrmMain::buildCommands()
     help->addSeparator();
     help->addAction(act("mniAboutUs"));
     mb->addAction(act("mniQRcode"));
+    for (QMenu *m : mb->findChildren<QMenu *>())
+        m->installEventFilter(this);
 
     refreshCommands();
 }
@@ -399,6 +404,23 @@ void TfrmMain::refreshCommands()
             a->setToolTip(available ? c.caption : QString::fromUtf8(NotYet));
         }
     }
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            const QAction *a = menu->actionAt(help->pos());
+            // Available items need no tip: their caption says it all.
+            if (a && !a->isEnabled() && !a->menu() && !a->toolTip().isEmpty())
+                QToolTip::showText(help->globalPos(), a->toolTip(), menu, menu->actionGeometry(const_cast<QAction *>(a)));
+            else
+                QToolTip::hideText();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction *TfrmMain::action(const QString &id) const

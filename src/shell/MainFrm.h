@@ -77,6 +77,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Menu items that are not available say why, as the tool bar does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildCommands();

@@ -1,7 +1,7 @@
 #include "PassWordFrm.h"
 #include "OkCancelRow.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/Login.h"
 #include "ui/Messages.h"
 

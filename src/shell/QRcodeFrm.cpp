@@ -1,6 +1,8 @@
 #include "QRcodeFrm.h"
+#include "AboutUsFrm.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/RowValues.h"
 #include "core/LinksStore.h"
 
 #include <QFrame>
@@ -17,27 +19,34 @@ TfrmQRcode::TfrmQRcode(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     QString mail;
     try {
         const QVariantMap apps = LinksStore::apps();
-        home = Db::value(apps, QStringLiteral("HomePage")).toString().trimmed();
-        mail = Db::value(apps, QStringLiteral("FeedbackMail")).toString().trimmed();
+        home = RowValue(apps, QStringLiteral("HomePage")).toString().trimmed();
+        mail = RowValue(apps, QStringLiteral("FeedbackMail")).toString().trimmed();
     } catch (const DbError &) {
     }
     auto *frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     auto *g = new QGridLayout(frame);
-    const QString unset = QStringLiteral("（未设置）");
-    const QList<QPair<QString, QString>> lines{
-        {QStringLiteral("QQ："), unset},
-        {QStringLiteral("微信："), unset},
-        {QStringLiteral("网站："), home.isEmpty() ? unset : home},
-        {QStringLiteral("邮箱："), mail.isEmpty() ? unset : mail},
-    };
+    // Only contact lines that are set; no placeholders.
     int row = 0;
-    for (const auto &l : lines) {
-        g->addWidget(new QLabel(l.first, frame), row, 0, Qt::AlignRight);
-        g->addWidget(new QLabel(l.second, frame), row, 1);
+    auto addLine = [&](const char *name, const QString &caption, const QString &value) {
+        if (value.isEmpty())
+            return;
+        g->addWidget(new QLabel(caption, frame), row, 0, Qt::AlignRight);
+        auto *l = new QLabel(value, frame);
+        l->setObjectName(QString::fromLatin1(name));
+        g->addWidget(l, row, 1);
         ++row;
+    };
+    addLine("lblHomePage", QStringLiteral("网站："), home);
+    addLine("lblMail", QStringLiteral("邮箱："), mail);
+    if (home.isEmpty() || mail.isEmpty()) {
+        auto *where = new QLabel(ContactHint(), frame);
+        where->setObjectName(QStringLiteral("lblContactHint"));
+        where->setAlignment(Qt::AlignCenter);
+        g->addWidget(where, row++, 0, 1, 2);
     }
     auto *hint = new QLabel(QStringLiteral("单击任意处关闭"), frame);
+    hint->setObjectName(QStringLiteral("lblClose"));
     hint->setAlignment(Qt::AlignCenter);
     g->addWidget(hint, row, 0, 1, 2);
     auto *outer = new QGridLayout(this);

@@ -4,9 +4,10 @@
 #include "LogoFrm.h"
 #include "MainFrm.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "ui/Messages.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,13 +15,24 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTimer>
 
 void ShellStart::prepareApplication()
 {
+    // The icon theme's folders of the system, also where the platform does
+    // not name them (the offscreen platform of tests, bare X servers).
+    QStringList iconPaths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                        QStandardPaths::LocateDirectory))
+        if (!iconPaths.contains(dir))
+            iconPaths << dir;
+    QIcon::setThemeSearchPaths(iconPaths);
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     // Dates and day names in Chinese, whatever the desktop's language.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // Qt's own dialogs and tooltips in Chinese too.
+    QtTranslations::install();
     // Chinese text needs a CJK face; Noto Sans CJK comes with the system.
     for (const char *family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
         if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {

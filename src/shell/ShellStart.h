@@ -11,7 +11,8 @@ struct ShellWindows {
 };
 
 namespace ShellStart {
-// Icon theme, font, locale and the message hook of the core.
+// Icon theme, Chinese locale and Qt translations, font and the message hook
+// of the core.
 void prepareApplication();
 // Shows the splash for `splashMs` (0: no splash), creates the hidden main
 // window and shows the login window. Closing either window quits the

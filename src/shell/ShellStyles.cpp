@@ -1,9 +1,12 @@
 #include "ShellStyles.h"
 
-#include "core/Database.h"
+#include "core/DbError.h"
 #include "core/LinksStore.h"
+#include "report/ThemeIcon.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QStyle>
 
 namespace {
 struct Scheme {
@@ -52,6 +55,43 @@ bool ShellStyles::known(const QString &name)
     return name == QLatin1String("SYSTEM") || find(name) != nullptr;
 }
 
+namespace {
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(a.redF() * (1 - t) + b.redF() * t, a.greenF() * (1 - t) + b.greenF() * t,
+                            a.blueF() * (1 - t) + b.blueF() * t);
+}
+
+// Greyed text: half way between the text and the background it stands on,
+// plainly dimmed yet readable on light and dark schemes alike.
+QColor disabledText(const Scheme &s)
+{
+    return mix(QColor(QLatin1String(s.text)), QColor(QLatin1String(s.window)), 0.5);
+}
+
+// Every colour role of a scheme, so that what the style sheet does not reach
+// (calendar day names, icons drawn in the text colour, alternate rows) follows
+// the scheme too.
+QPalette paletteOf(const Scheme &s)
+{
+    const QColor window(QLatin1String(s.window)), base(QLatin1String(s.base)), text(QLatin1String(s.text));
+    const QColor accent(QLatin1String(s.accent)), accentText(QLatin1String(s.accentText)), bar(QLatin1String(s.bar));
+    const QColor border(QLatin1String(s.border));
+    QPalette p(text, bar, window.lighter(115), border, border.darker(130), text, text, base, window);
+    p.setColor(QPalette::AlternateBase, mix(base, window, 0.6));
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, accentText);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabledText(s));
+    p.setColor(QPalette::Link, accent);
+    const QColor off = disabledText(s);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, off);
+    return p;
+}
+}
+
 QString ShellStyles::styleSheet(const QString &name)
 {
     const Scheme *s = find(name);
@@ -60,19 +100,22 @@ QString ShellStyles::styleSheet(const QString &name)
     QString css = QStringLiteral(
         "QWidget { background-color: @window; color: @text; }"
         "QLineEdit, QComboBox, QDateEdit, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextEdit, QTreeView, QListView, QTableView, QTreeWidget, QListWidget {"
-        " background-color: @base; color: @text; border: 1px solid @border; selection-background-color: @accent; selection-color: @accentText; }"
+        " background-color: @base; color: @text; border: 1px solid @border; selection-background-color: @accent; selection-color: @accentText;"
+        " alternate-background-color: @alternate; }"
         "QLineEdit, QComboBox, QDateEdit, QDateTimeEdit { padding: 2px 4px; border-radius: 2px; }"
+        "QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled { color: @disabled; }"
         "QComboBox QAbstractItemView { background-color: @base; color: @text; }"
         "QPushButton, QToolButton#btnSkin { background-color: @bar; color: @text; border: 1px solid @border; border-radius: 3px; padding: 4px 10px; }"
         "QPushButton:hover, QToolButton:hover { border-color: @accent; }"
         "QPushButton:default { border: 2px solid @accent; }"
-        "QPushButton:disabled, QToolButton:disabled { color: @border; }"
+        "QPushButton:disabled, QToolButton:disabled, QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: @disabled; }"
         "QGroupBox { border: 1px solid @border; border-radius: 3px; margin-top: 10px; padding-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
         "QMenuBar, QToolBar, QStatusBar { background-color: @bar; color: @text; }"
         "QMenuBar::item:selected, QMenu::item:selected { background-color: @accent; color: @accentText; }"
         "QMenu { background-color: @base; color: @text; border: 1px solid @border; }"
-        "QMenu::item:disabled { color: @border; }"
+        "QMenu::item:disabled { color: @disabled; }"
+        "QMenu::item:disabled:selected { background-color: @alternate; color: @disabled; }"
         "QToolBar { border-bottom: 1px solid @border; }"
         "QToolButton { background: transparent; color: @text; border: 1px solid transparent; border-radius: 3px; padding: 2px; }"
         "QToolBox::tab { background-color: @bar; color: @text; border: 1px solid @border; border-radius: 2px; padding: 4px; }"
@@ -81,7 +124,18 @@ QString ShellStyles::styleSheet(const QString &name)
         "QTabBar::tab { background-color: @bar; color: @text; border: 1px solid @border; padding: 4px 12px; }"
         "QTabBar::tab:selected { background-color: @accent; color: @accentText; }"
         "QHeaderView::section { background-color: @bar; color: @text; border: 1px solid @border; padding: 2px; }"
+        "QToolTip { background-color: @base; color: @text; border: 1px solid @border; }"
+        // The calendar of date fields: a coloured month bar, day names on
+        // the alternate colour, days on the field colour.
+        "QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: @accent; }"
+        "QCalendarWidget QToolButton { color: @accentText; background: transparent; padding: 2px 6px; }"
+        "QCalendarWidget QToolButton::menu-indicator { image: none; }"
+        "QCalendarWidget QSpinBox { background-color: @base; color: @text; }"
+        "QCalendarWidget QTableView { border: none; padding: 0; }"
+        "QCalendarWidget QAbstractItemView:disabled { color: @disabled; }"
+        "QToolBar QLabel { background: transparent; }"
         "QStatusBar QLabel { padding: 0 6px; }");
+    const QPalette pal = paletteOf(*s);
     css.replace(QLatin1String("@window"), QLatin1String(s->window));
     css.replace(QLatin1String("@base"), QLatin1String(s->base));
     css.replace(QLatin1String("@accentText"), QLatin1String(s->accentText));
@@ -89,14 +143,25 @@ QString ShellStyles::styleSheet(const QString &name)
     css.replace(QLatin1String("@text"), QLatin1String(s->text));
     css.replace(QLatin1String("@border"), QLatin1String(s->border));
     css.replace(QLatin1String("@bar"), QLatin1String(s->bar));
+    css.replace(QLatin1String("@disabled"), disabledText(*s).name());
+    css.replace(QLatin1String("@alternate"), pal.color(QPalette::AlternateBase).name());
     return css;
+}
+
+QPalette ShellStyles::palette(const QString &name)
+{
+    if (const Scheme *s = find(name))
+        return paletteOf(*s);
+    return QApplication::style()->standardPalette();
 }
 
 QString ShellStyles::apply(const QString &name)
 {
     const QString applied = find(name) ? name : QStringLiteral("SYSTEM");
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QApplication::setPalette(palette(applied));
         app->setStyleSheet(styleSheet(applied));
+    }
     g_current = applied;
     return applied;
 }
@@ -119,10 +184,5 @@ QString ShellStyles::current()
 
 QIcon ShellStyles::icon(const QString &name)
 {
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    const QString symbolic = name + QStringLiteral("-symbolic.symbolic");
-    if (QIcon::hasThemeIcon(symbolic))
-        return QIcon::fromTheme(symbolic);
-    return QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    return ThemeIcon::get(name);
 }

@@ -3,6 +3,7 @@
 // Qt style sheets, plus "SYSTEM", the plain look of the desktop. The Skins rows
 // of the links database name one of them as the selected style.
 
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,9 @@ QStringList names();
 bool known(const QString &name);
 // The style sheet of a style; empty for "SYSTEM" and for unknown names.
 QString styleSheet(const QString &name);
+// The colours of a style for what style sheets do not reach; the desktop
+// style's own palette for "SYSTEM" and unknown names.
+QPalette palette(const QString &name);
 // Applies a style to the whole application at once; unknown names fall back
 // to the plain look. Returns the name that was applied.
 QString apply(const QString &name);
@@ -22,7 +26,7 @@ QString current();
 
 #include <QIcon>
 namespace ShellStyles {
-// An icon of the desktop's icon theme ("document-new"); the theme's symbolic
-// form is used when it holds only that one.
+// An icon of the desktop's icon theme ("document-new") in its single-colour
+// form, drawn in the style's text colour and greyed when disabled.
 QIcon icon(const QString &name);
 }

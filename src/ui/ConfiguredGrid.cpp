@@ -257,17 +257,20 @@ void ConfiguredGrid::applyOptions(const TDicGrid &def)
 {
     m_def = def;
     QHeaderView *h = m_view->horizontalHeader();
-    // Flat look and raised fixed cells change the frame and the titles.
+    // Flat look and raised fixed cells change the frame and the titles; their
+    // light title backgrounds keep dark text under a dark style too.
     QString headerCss;
     if (def.FlatFlag == 1) {
         m_view->setFrameShape(QFrame::NoFrame);
-        headerCss = QStringLiteral("QHeaderView::section { background: #DCE6F1; border: none; border-right: 1px solid #B8CCE4;"
+        // The titles keep dark text on their own light colour whatever the
+        // program's style.
+        headerCss = QStringLiteral("QHeaderView::section { background: #DCE6F1; color: #1F2933; border: none; border-right: 1px solid #B8CCE4;"
                                    " border-bottom: 1px solid #B8CCE4; padding: 2px; }");
     } else {
         m_view->setFrameShape(QFrame::StyledPanel);
         if (def.EhFixed3D == 1)
             headerCss = QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #D6DFEA);"
-                                       " border: 1px outset #9FB6CD; padding: 2px; }");
+                                       " color: #1F2933; border: 1px outset #9FB6CD; padding: 2px; }");
     }
     h->setStyleSheet(headerCss);
     m_view->verticalHeader()->setStyleSheet(headerCss.replace(QStringLiteral("QHeaderView"), QStringLiteral("QHeaderView")));

@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include <QFileDialog>
+#include <QSplitter>
 
 namespace {
 FileDialogs::Recorder *&recorder()
@@ -30,6 +31,10 @@ FileDialogs::Choice run(QWidget *parent, QFileDialog::AcceptMode mode, const QSt
     if (!defaultName.isEmpty())
         dlg.selectFile(defaultName);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // Room for the places list, so that its names are not cut.
+    dlg.resize(760, 460);
+    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({160, 600});
     FileDialogs::Choice c;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return c;

@@ -1,171 +1,192 @@
 #include "GridPrint.h"
 #include "ConfiguredGrid.h"
-#include "FileDialogs.h"
 #include "GridTableView.h"
 #include "Messages.h"
 #include "core/RecordSet.h"
 #include "RecordSetModel.h"
+#include "report/PreviewPages.h"
+#include "report/ReportPreview.h"
+#include "report/ReportServices.h"
+#include "report/ReportTemplate.h"
 
-#include <QAction>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QToolBar>
 
 namespace {
-struct Layout {
-    QList<int> columns;
-    QList<double> widths;
-    QStringList titles;
-    QStringList footer;
+// Pages are laid out in printer dots of 1/1200 inch and scaled to the device,
+// so that preview, printer and PDF break the rows alike.
+constexpr double DotsPerMm = 1200 / 25.4;
+constexpr double MarginMm = 10;
+
+class GridPages : public PreviewPages {
+public:
+    GridPages(ConfiguredGrid *grid, const QString &title);
+    QString name() const override { return m_title; }
+    int pageCount() const override { return m_pages; }
+    QSizeF paperSize() const override { return m_landscape ? QSizeF(297, 210) : QSizeF(210, 297); }
+    QStringList fontFamilies() const override { return {m_body.family()}; }
+    void paintPage(QPainter &painter, int index, double dotsPerMm) const override;
+
+private:
+    struct Row {
+        QStringList texts;
+        QList<bool> numeric;
+    };
+    void drawRow(QPainter &p, double y, const Row &row, bool header, const QColor &back) const;
+
+    QString m_title;
+    bool m_landscape = false;
+    QList<double> m_widths;
+    Row m_titles;
+    Row m_footer;
+    QList<Row> m_rows;
+    QFont m_body, m_head, m_titleFont;
+    double m_width = 0;
+    double m_rowH = 0, m_titleH = 0, m_footH = 0, m_pad = 0;
+    int m_perPage = 1;
+    int m_pages = 1;
 };
 
-Layout layoutFor(ConfiguredGrid *grid, double pageWidth)
+QFont pixelFont(double points, bool bold)
 {
-    Layout l;
-    double total = 0;
-    for (int c : grid->visibleColumns()) {
-        l.columns << c;
-        const double w = qMax(20, grid->view()->columnWidth(c));
-        l.widths << w;
-        total += w;
-        l.titles << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
-        l.footer << grid->footerText(c);
-    }
-    // Columns are scaled to the page width, keeping their proportions.
-    const double k = total > 0 ? pageWidth / total : 1.0;
-    for (double &w : l.widths)
-        w *= k;
-    bool anyFooter = false;
-    for (const QString &f : l.footer)
-        anyFooter = anyFooter || !f.isEmpty();
-    if (!anyFooter)
-        l.footer.clear();
-    return l;
-}
-} // namespace
-
-QPageLayout::Orientation GridPrintOrientation(ConfiguredGrid *grid)
-{
-    int width = 0;
-    for (int c : grid->visibleColumns())
-        width += grid->view()->columnWidth(c);
-    // About the printable width of portrait A4 at screen resolution.
-    return width > 720 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(qMax(1, qRound(points / 72.0 * 1200)));
+    f.setBold(bold);
+    return f;
 }
 
-int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice *device)
+GridPages::GridPages(ConfiguredGrid *grid, const QString &title) : m_title(title)
 {
     if (RecordSet *rs = grid->recordSet(); rs && rs->isOpen())
         rs->fetchAll();
-    QPainter p;
-    if (!p.begin(device))
-        return 0;
-    const QRect page = device->pageLayout().paintRectPixels(device->logicalDpiX());
-    const QRect area(0, 0, page.width(), page.height());
-    const double dpi = device->logicalDpiX();
-    QFont body(QStringLiteral("Noto Sans CJK SC"));
-    body.setPointSizeF(9);
-    QFont head = body;
-    head.setBold(true);
-    QFont titleFont = body;
-    titleFont.setPointSizeF(14);
-    titleFont.setBold(true);
-    p.setFont(body);
-    const Layout l = layoutFor(grid, area.width());
-    // Text shrinks with the columns when the grid is wider than the page.
+    QList<int> columns;
     double gridPx = 0;
-    for (int c : l.columns)
-        gridPx += qMax(20, grid->view()->columnWidth(c));
-    const double scale = gridPx > 0 ? area.width() / (gridPx * dpi / 96.0) : 1.0;
-    if (scale < 1.0) {
-        const double pt = 9 * qMax(0.5, scale);
-        body.setPointSizeF(pt);
-        head.setPointSizeF(pt);
-        head.setBold(true);
-        p.setFont(body);
+    for (int c : grid->visibleColumns()) {
+        columns << c;
+        const double w = qMax(20, grid->view()->columnWidth(c));
+        m_widths << w;
+        gridPx += w;
     }
-    const int rowH = int(QFontMetricsF(body, device).height() * 1.6);
-    const int titleH = int(QFontMetricsF(titleFont, device).height() * 2.0);
-    const int footH = int(QFontMetricsF(body, device).height() * 1.8);
-    const QList<int> rows = grid->shownSourceRows();
-    const int usable = area.height() - titleH - rowH - footH;
-    const int perPage = qMax(1, usable / rowH - (l.footer.isEmpty() ? 0 : 0));
-    // The footer needs one row on the last page.
-    const int lines = int(rows.size()) + (l.footer.isEmpty() ? 0 : 1);
-    const int pages = qMax(1, (lines + perPage - 1) / perPage);
-    const double pad = dpi / 40.0;
-
-    auto drawRow = [&](int y, const QStringList &texts, bool header, const QList<bool> &numeric, const QColor &back) {
-        double x = 0;
-        for (int i = 0; i < l.widths.size(); ++i) {
-            const QRectF cell(x, y, l.widths.at(i), rowH);
-            if (back.isValid())
-                p.fillRect(cell, back);
-            p.setPen(QPen(Qt::black, dpi / 150.0));
-            p.drawRect(cell);
-            Qt::Alignment a = header ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
-            if (!header && numeric.value(i))
-                a = Qt::AlignRight | Qt::AlignVCenter;
-            const QString t = p.fontMetrics().elidedText(texts.value(i), Qt::ElideRight, int(cell.width() - 2 * pad));
-            p.drawText(cell.adjusted(pad, 0, -pad, 0), a, t);
-            x += l.widths.at(i);
-        }
-    };
+    // About the printable width of portrait A4 at screen resolution.
+    m_landscape = gridPx > 720;
+    const QSizeF paper = paperSize();
+    m_width = (paper.width() - 2 * MarginMm) * DotsPerMm;
+    const double height = (paper.height() - 2 * MarginMm) * DotsPerMm;
+    // Columns keep their proportions across the page width; text shrinks with
+    // them when the grid is wider than the page.
+    const double k = gridPx > 0 ? m_width / gridPx : 1.0;
+    for (double &w : m_widths)
+        w *= k;
+    const double scale = gridPx > 0 ? m_width / (gridPx * 1200 / 96.0) : 1.0;
+    const double pt = scale < 1.0 ? 9 * qMax(0.5, scale) : 9;
+    m_body = pixelFont(pt, false);
+    m_head = pixelFont(pt, true);
+    m_titleFont = pixelFont(14, true);
 
     RecordSetModel *m = grid->model();
-    int next = 0;
-    for (int pg = 0; pg < pages; ++pg) {
-        if (pg > 0)
-            device->newPage();
-        p.setFont(titleFont);
-        p.setPen(Qt::black);
-        p.drawText(QRect(0, 0, area.width(), titleH), Qt::AlignCenter, title);
-        p.setFont(head);
-        int y = titleH;
-        drawRow(y, l.titles, true, {}, QColor(0xDC, 0xE6, 0xF1));
-        y += rowH;
-        p.setFont(body);
-        for (int n = 0; n < perPage && next < rows.size(); ++n, ++next) {
-            QStringList texts;
-            QList<bool> numeric;
-            for (int c : l.columns) {
-                const QModelIndex idx = m->index(rows.at(next), c);
-                texts << idx.data(Qt::DisplayRole).toString();
-                const int t = idx.data(RecordSetModel::RawRole).typeId();
-                numeric << (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Float);
-            }
-            drawRow(y, texts, false, numeric, QColor());
-            y += rowH;
-        }
-        if (pg == pages - 1 && !l.footer.isEmpty()) {
-            p.setFont(head);
-            QList<bool> numeric;
-            for (const QString &f : l.footer) {
-                bool ok = false;
-                f.toDouble(&ok);
-                numeric << ok;
-            }
-            drawRow(y, l.footer, false, numeric, QColor(0xFD, 0xE9, 0xD9));
-            p.setFont(body);
-        }
-        p.drawText(QRect(0, area.height() - footH, area.width(), footH), Qt::AlignCenter,
-                   QStringLiteral("第 %1 页 共 %2 页").arg(pg + 1).arg(pages));
+    bool anyFooter = false;
+    for (int c : columns) {
+        m_titles.texts << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_titles.numeric << false;
+        const QString f = grid->footerText(c);
+        bool ok = false;
+        f.toDouble(&ok);
+        m_footer.texts << f;
+        m_footer.numeric << ok;
+        anyFooter = anyFooter || !f.isEmpty();
     }
-    p.end();
-    return pages;
+    if (!anyFooter)
+        m_footer = Row();
+    for (int r : grid->shownSourceRows()) {
+        Row row;
+        for (int c : columns) {
+            const QModelIndex idx = m->index(r, c);
+            row.texts << idx.data(Qt::DisplayRole).toString();
+            const int t = idx.data(RecordSetModel::RawRole).typeId();
+            row.numeric << (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Float);
+        }
+        m_rows << row;
+    }
+
+    const double line = QFontMetricsF(m_body).height();
+    m_rowH = line * 1.6;
+    m_titleH = QFontMetricsF(m_titleFont).height() * 2.0;
+    m_footH = line * 1.8;
+    m_pad = 1200 / 40.0;
+    const double usable = height - m_titleH - m_rowH - m_footH;
+    m_perPage = qMax(1, int(usable / m_rowH));
+    // The footer needs one row on the last page.
+    const int lines = int(m_rows.size()) + (m_footer.texts.isEmpty() ? 0 : 1);
+    m_pages = qMax(1, (lines + m_perPage - 1) / m_perPage);
+}
+
+void GridPages::drawRow(QPainter &p, double y, const Row &row, bool header, const QColor &back) const
+{
+    const QFontMetricsF fm(p.font());
+    double x = 0;
+    for (int i = 0; i < m_widths.size(); ++i) {
+        const QRectF cell(x, y, m_widths.at(i), m_rowH);
+        if (back.isValid())
+            p.fillRect(cell, back);
+        p.setPen(QPen(Qt::black, 1200 / 150.0));
+        p.drawRect(cell);
+        Qt::Alignment a = header ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        if (!header && row.numeric.value(i))
+            a = Qt::AlignRight | Qt::AlignVCenter;
+        const QString t = fm.elidedText(row.texts.value(i), Qt::ElideRight, cell.width() - 2 * m_pad);
+        p.drawText(cell.adjusted(m_pad, 0, -m_pad, 0), a, t);
+        x += m_widths.at(i);
+    }
+}
+
+void GridPages::paintPage(QPainter &p, int index, double dotsPerMm) const
+{
+    if (index < 0 || index >= m_pages)
+        return;
+    p.save();
+    p.scale(dotsPerMm / DotsPerMm, dotsPerMm / DotsPerMm);
+    p.translate(MarginMm * DotsPerMm, MarginMm * DotsPerMm);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::black);
+    p.setFont(m_titleFont);
+    p.drawText(QRectF(0, 0, m_width, m_titleH), Qt::AlignCenter, m_title);
+    double y = m_titleH;
+    p.setFont(m_head);
+    drawRow(p, y, m_titles, true, QColor(0xDC, 0xE6, 0xF1));
+    y += m_rowH;
+    p.setFont(m_body);
+    const int first = index * m_perPage;
+    const int end = qMin(int(m_rows.size()), first + m_perPage);
+    for (int r = first; r < end; ++r) {
+        drawRow(p, y, m_rows.at(r), false, QColor());
+        y += m_rowH;
+    }
+    if (index == m_pages - 1 && !m_footer.texts.isEmpty()) {
+        p.setFont(m_head);
+        drawRow(p, y, m_footer, false, QColor(0xFD, 0xE9, 0xD9));
+        p.setFont(m_body);
+    }
+    const double height = (paperSize().height() - 2 * MarginMm) * DotsPerMm;
+    p.setPen(Qt::black);
+    p.drawText(QRectF(0, height - m_footH, m_width, m_footH), Qt::AlignCenter,
+               QStringLiteral("第 %1 页 共 %2 页").arg(index + 1).arg(m_pages));
+    p.restore();
+}
+} // namespace
+
+std::shared_ptr<PreviewPages> GridPreviewPages(ConfiguredGrid *grid, const QString &title)
+{
+    return std::make_shared<GridPages>(grid, title);
 }
 
 bool ExportGridPdf(ConfiguredGrid *grid, const QString &title, const QString &fileName)
 {
-    QPdfWriter w(fileName);
-    w.setResolution(300);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    w.setPageOrientation(GridPrintOrientation(grid));
-    w.setTitle(title);
-    return PaintGridPages(grid, title, &w) > 0;
+    try {
+        GridPages(grid, title).exportPdf(fileName);
+    } catch (const ReportError &) {
+        return false;
+    }
+    return true;
 }
 
 void PrintGrid(ConfiguredGrid *grid, const QString &title)
@@ -175,31 +196,7 @@ void PrintGrid(ConfiguredGrid *grid, const QString &title)
         Messages::error(QStringLiteral("请先查询资料！"), QStringLiteral("错误"));
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    printer.setPageOrientation(GridPrintOrientation(grid));
-    printer.setDocName(title);
-    QPrintPreviewDialog dlg(&printer, grid);
-    dlg.setObjectName(QStringLiteral("GridPrintPreview"));
-    dlg.setWindowTitle(QStringLiteral("打印预览 - ") + title);
-    dlg.resize(1000, 760);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, grid, [grid, title](QPrinter *pr) { PaintGridPages(grid, title, pr); });
-    if (QToolBar *bar = dlg.findChild<QToolBar *>()) {
-        bar->addSeparator();
-        QAction *pdf = bar->addAction(QStringLiteral("导出PDF"));
-        pdf->setObjectName(QStringLiteral("actExportPdf"));
-        QObject::connect(pdf, &QAction::triggered, &dlg, [&dlg, grid, title] {
-            const FileDialogs::Choice c = FileDialogs::save(&dlg, QStringLiteral("导出PDF"), QStringLiteral("."),
-                                                            {QStringLiteral("PDF (*.pdf)")}, title, QStringLiteral("pdf"));
-            if (!c.accepted)
-                return;
-            QString file = c.fileName;
-            if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-                file += QStringLiteral(".pdf");
-            if (!ExportGridPdf(grid, title, file))
-                Messages::error(QStringLiteral("无法写入文件：") + file);
-        });
-    }
-    dlg.exec();
+    ReportPreview preview(GridPreviewPages(grid, title), grid->window());
+    preview.setFit(ReportPreview::FitWidth);
+    ReportServices::execDialog(&preview);
 }

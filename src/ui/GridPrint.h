@@ -1,19 +1,18 @@
 #pragma once
 // Printing a grid as a table: the title line, the column titles repeated on
-// every page, the rows as shown and the footer sums, with page numbers.
+// every page, the rows as shown and the footer sums, with page numbers. The
+// pages show in the same preview window as reports.
 
-#include <QPageLayout>
 #include <QString>
+#include <memory>
 
 class ConfiguredGrid;
-class QPagedPaintDevice;
-class QPainter;
+class PreviewPages;
 
-// Opens the print preview (print, page setup, export to PDF).
+// The grid's pages as they stand now (rows as shown, footer sums); A4, turned
+// landscape when the grid is wider than a portrait page.
+std::shared_ptr<PreviewPages> GridPreviewPages(ConfiguredGrid *grid, const QString &title);
+// Opens the preview (print, export to PDF and pictures).
 void PrintGrid(ConfiguredGrid *grid, const QString &title);
-// Paints every page on `device` (a printer or a PDF writer); returns the page count.
-int PaintGridPages(ConfiguredGrid *grid, const QString &title, QPagedPaintDevice *device);
-// Landscape for grids wider than a portrait page.
-QPageLayout::Orientation GridPrintOrientation(ConfiguredGrid *grid);
 // Writes the same pages to a PDF file.
 bool ExportGridPdf(ConfiguredGrid *grid, const QString &title, const QString &fileName);

@@ -8,6 +8,7 @@
 #include "core/RecordSet.h"
 #include "report/PrintMenu.h"
 #include "report/ReportTemplate.h"
+#include "report/ThemeIcon.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,7 +73,7 @@ QAction *ScreenFrame::create(const Command &c, std::function<void()> handler)
     auto *a = new GuardedAction(c.caption, c.right, c.guard, m_host);
     a->setObjectName(QLatin1String(c.name));
     if (c.icon && *c.icon)
-        a->setIcon(QIcon::fromTheme(QLatin1String(c.icon)));
+        a->setIcon(ThemeIcon::get(QLatin1String(c.icon)));
     if (c.when)
         a->setPrecondition(c.when);
     if (handler)

@@ -1,4 +1,5 @@
 #include "TypeTreeHelper.h"
+#include "report/ThemeIcon.h"
 
 #include <QPainter>
 #include <QTreeWidget>
@@ -31,7 +32,7 @@ QIcon drawn(const QColor &fill, bool open, bool leaf)
 
 QIcon themed(const char *name, const QIcon &fallback)
 {
-    const QIcon i = QIcon::fromTheme(QLatin1String(name));
+    const QIcon i = ThemeIcon::get(QLatin1String(name));
     return i.isNull() ? fallback : i;
 }
 } // namespace

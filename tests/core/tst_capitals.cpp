@@ -1,6 +1,8 @@
 #include "core/CnCapitals.h"
 #include <QtTest>
 
+#include <limits>
+
 class TestCapitals : public QObject {
     Q_OBJECT
 private slots:
@@ -28,6 +30,27 @@ private slots:
         QTest::newRow("100000000") << 100000000.0 << QStringLiteral("壹亿元整");
         QTest::newRow("1500000000") << 1500000000.0 << QStringLiteral("壹拾伍亿元整");
         QTest::newRow("12345678.9") << 12345678.9 << QStringLiteral("壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角");
+        // A rounding that carries into the yuan part writes "元" once.
+        QTest::newRow("10.997") << 10.997 << QStringLiteral("壹拾壹元整");
+        QTest::newRow("9.999") << 9.999 << QStringLiteral("壹拾元整");
+        QTest::newRow("999999.999") << 999999.999 << QStringLiteral("壹佰万元整");
+        QTest::newRow("99999999.995") << 99999999.995 << QStringLiteral("壹亿元整");
+        QTest::newRow("15 x 257.4") << 15 * 257.4 << QStringLiteral("叁仟捌佰陆拾壹元整");
+        QTest::newRow("25 x 9.2") << 25 * 9.2 << QStringLiteral("贰佰叁拾元整");
+        // Fen as the amount reads in decimal, halves to even.
+        QTest::newRow("0.015") << 0.015 << QStringLiteral("贰分");
+        QTest::newRow("0.025") << 0.025 << QStringLiteral("贰分");
+        QTest::newRow("2.675") << 2.675 << QStringLiteral("贰元陆角捌分");
+        QTest::newRow("12.345") << 12.345 << QStringLiteral("壹拾贰元叁角肆分");
+        QTest::newRow("1.0051") << 1.0051 << QStringLiteral("壹元零壹分");
+        QTest::newRow("-2.675") << -2.675 << QStringLiteral("（负）贰元陆角捌分");
+        // Not a number: nothing that could pass for an amount.
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QString();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QString();
+        QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity() << QString();
+        // 2^63 fen and more: digits without units, no overflow.
+        QTest::newRow("1e17") << 1e17 << QStringLiteral("壹整");
+        QTest::newRow("-1e17") << -1e17 << QStringLiteral("（负）壹整");
     }
     void money()
     {
@@ -42,6 +65,11 @@ private slots:
         const QString t = FloatToCnMoney(10000000000.0);
         QVERIFY(t.startsWith(QStringLiteral("壹")));
         QVERIFY(t.endsWith(QStringLiteral("整")));
+        // The largest finite amount is still written digit by digit.
+        const QString max = FloatToCnMoney(std::numeric_limits<double>::max());
+        QVERIFY(max.startsWith(QStringLiteral("壹柒玖柒")));
+        QVERIFY(max.endsWith(QStringLiteral("整")));
+        QCOMPARE(FloatToCnMoney(std::numeric_limits<double>::denorm_min()), QStringLiteral("整"));
     }
 
     void dates_data()

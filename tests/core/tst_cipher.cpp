@@ -1,5 +1,6 @@
 #include "core/DesCipher.h"
 #include "core/PasswordHash.h"
+#include "support/MemoryCeiling.h"
 #include <QtTest>
 
 class TestCipher : public QObject {
@@ -108,6 +109,28 @@ private slots:
         QVERIFY(rehash);
         QVERIFY(!Passwords::verify(legacy, QStringLiteral("Old"), QStringLiteral("QWNTRH"), &rehash));
         QVERIFY(!rehash);
+    }
+
+    void hashingFailureIsAnError()
+    {
+        // Without its memory Argon2id fails: that is an error, never an empty
+        // value (which would mean "no password").
+        {
+            MemoryCeiling ceiling;
+            QVERIFY(ceiling.active());
+            QVERIFY_THROWS_EXCEPTION(PasswordHashError, Passwords::hash(QStringLiteral("secret")));
+        }
+        QVERIFY(Passwords::isHash(Passwords::hash(QStringLiteral("secret"))));
+    }
+
+    void shortKeyOrBlock()
+    {
+        // Short input is padded with zero bytes instead of being read past its end.
+        const QByteArray key("QWNTRH\0\0", 8);
+        const QByteArray block("abc\0\0\0\0\0", 8);
+        QCOMPARE(DesBlock(QByteArray("QWNTRH"), QByteArray("abc"), false), DesBlock(key, block, false));
+        QCOMPARE(DesBlock(QByteArray(), QByteArray(), true), DesBlock(QByteArray(8, '\0'), QByteArray(8, '\0'), true));
+        QCOMPARE(DesBlock(key, block, false).size(), 8);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/Migrator.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
+#include "support/MemoryCeiling.h"
 #include "support/TestDb.h"
 #include <QtTest>
 
@@ -29,6 +30,7 @@ private slots:
         addOperator(QStringLiteral("0101"), QStringLiteral("王五"), Passwords::hash(QStringLiteral("pw王")), true, QStringLiteral("系统管理员"));
         addOperator(QStringLiteral("0102"), QStringLiteral("停用"), QString(), false);
         addOperator(QStringLiteral("0103"), QStringLiteral("老用户"), EncryptPassword(QStringLiteral("old"), QStringLiteral("QWNTRH")), true);
+        addOperator(QStringLiteral("0104"), QStringLiteral("旧密码"), EncryptPassword(QStringLiteral("old2"), QStringLiteral("QWNTRH")), true);
         Db::exec(QStringLiteral("update DicComp set CoCnName='测试公司'"));
         TestDb::homeLinkedToTestDatabase(QStringLiteral("9"));
     }
@@ -127,6 +129,38 @@ private slots:
         QCOMPARE(o.status, LoginOutcome::ConnectFailed);
         QVERIFY(o.detail.contains(QStringLiteral("missing.db")));
         QVERIFY(!QFile::exists(QDir(AppHome::databaseFolder()).filePath(QStringLiteral("missing.db"))));
+    }
+
+    void hashingFailureChangesNothing()
+    {
+        const auto stored = [](const QString &code) {
+            return Db::scalar(QStringLiteral("select OperatorPassWord from DicOperator where OperatorCode = ?"), {code}).toString();
+        };
+        QVERIFY(login(QStringLiteral("Admin"), QString()).ok());
+        // A legacy password that cannot be rehashed: the login is refused and
+        // the stored value stays (it used to be erased).
+        const QString legacy = stored(QStringLiteral("0104"));
+        {
+            MemoryCeiling ceiling;
+            QVERIFY(ceiling.active());
+            QVERIFY_THROWS_EXCEPTION(PasswordHashError, login(QStringLiteral("旧密码"), QStringLiteral("old2")));
+        }
+        QCOMPARE(stored(QStringLiteral("0104")), legacy);
+        QVERIFY(login(QStringLiteral("旧密码"), QStringLiteral("old2")).ok());
+        QVERIFY(Passwords::isHash(stored(QStringLiteral("0104"))));
+
+        // A first password that cannot be hashed is an error, not a success
+        // that leaves the operator without a password.
+        QVERIFY(login(QStringLiteral("Admin"), QString()).ok());
+        {
+            MemoryCeiling ceiling;
+            QVERIFY_THROWS_EXCEPTION(PasswordHashError, ChangeOwnPassword(QString(), QStringLiteral("first")));
+        }
+        QCOMPARE(stored(QStringLiteral("0001")), QString());
+        QVERIFY(ChangeOwnPassword(QString(), QStringLiteral("first")));
+        QCOMPARE(login(QStringLiteral("Admin"), QString()).status, LoginOutcome::WrongPassword);
+        QVERIFY(login(QStringLiteral("Admin"), QStringLiteral("first")).ok());
+        Db::exec(QStringLiteral("update DicOperator set OperatorPassWord = '' where OperatorCode = '0001'"));
     }
 
     void connectFailure()

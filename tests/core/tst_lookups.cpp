@@ -49,6 +49,10 @@ private slots:
         QTest::newRow("quoted") << "\"#0000FF\"" << QColor(0, 0, 0xFF);
         QTest::newRow("short") << "#FF" << QColor(0xFF, 0, 0);
         QTest::newRow("bad pair") << "#ZZ8000" << QColor(0, 0x80, 0);
+        QTest::newRow("odd length: last pair of one digit") << "#12345" << QColor(18, 52, 5);
+        QTest::newRow("three digits") << "#abc" << QColor(171, 12, 0);
+        QTest::newRow("sign is not a digit") << "#FF-FFF" << QColor(255, 0, 255);
+        QTest::newRow("plus sign") << "#+1+1+1" << QColor(0, 0, 0);
     }
     void colours()
     {

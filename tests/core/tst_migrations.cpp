@@ -1,6 +1,7 @@
 #include "core/Migrator.h"
 #include "support/TestDb.h"
 #include <QtTest>
+#include <thread>
 
 class TestMigrations : public QObject {
     Q_OBJECT
@@ -54,6 +55,84 @@ private slots:
         Db::exec(QStringLiteral("insert into TQuo (QuoFlag, QuoACode) values ('报价单','BJ-1')"));
         QVERIFY_THROWS_EXCEPTION(DbError, Db::exec(QStringLiteral("insert into TQuo (QuoFlag, QuoACode) values ('合同','BJ-1')")));
         Db::exec(QStringLiteral("delete from TQuo"));
+    }
+
+    void twoProgramsUpgradingAtOnce()
+    {
+        // Two copies of the program open one older database at the same time:
+        // one backs it up and upgrades it, the other waits and finds it current.
+        const DbTarget target = TestDb::createExtraDatabase(QStringLiteral("upgrade"));
+        const int older = Migrator::latestVersion() - 1;
+        {
+            QSqlDatabase db = Db::open(target, QStringLiteral("prepare_old"));
+            Migrator::migrate(db, older);
+            QCOMPARE(Migrator::currentVersion(db), older);
+        }
+        Db::close(QStringLiteral("prepare_old"));
+        const QString backups = QDir(TestDb::tempPath()).filePath(QStringLiteral("upgrade-backups"));
+        QStringList errors[2];
+        QString made[2];
+        std::thread programs[2];
+        for (int i = 0; i < 2; ++i) {
+            programs[i] = std::thread([&, i] {
+                const QString name = QStringLiteral("program_%1").arg(i);
+                try {
+                    const QSqlDatabase db = Db::open(target, name);
+                    made[i] = Migrator::backupAndMigrate(db, backups);
+                } catch (const DbError &e) {
+                    errors[i] << e.message();
+                }
+                Db::close(name);
+            });
+        }
+        for (std::thread &t : programs)
+            t.join();
+        QCOMPARE(errors[0], QStringList());
+        QCOMPARE(errors[1], QStringList());
+        {
+            QSqlDatabase db = Db::open(target, QStringLiteral("check_upgrade"));
+            QCOMPARE(Migrator::currentVersion(db), Migrator::latestVersion());
+            QCOMPARE(Db::scalar(db, QStringLiteral("select count(*) from SysSchemaVersion where Version = ?"), {Migrator::latestVersion()}).toInt(), 1);
+        }
+        Db::close(QStringLiteral("check_upgrade"));
+        if (target.kind == DbKindSQLite) {
+            // Exactly one backup, made by one of them, kept, and private.
+            QCOMPARE(int(made[0].isEmpty()) + int(made[1].isEmpty()), 1);
+            const QString backup = made[0].isEmpty() ? made[1] : made[0];
+            const QStringList files = QDir(backups).entryList(QDir::Files);
+            QCOMPARE(files, QStringList{QFileInfo(backup).fileName()});
+            QVERIFY(QFileInfo(backup).size() > 0);
+            QCOMPARE(QFileInfo(backup).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+            QCOMPARE(QFileInfo(backups).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            {
+                QSqlDatabase copy = Db::open(DbTarget{DbKindSQLite, backup, {}, {}, {}, {}}, QStringLiteral("backup_copy"));
+                QCOMPARE(Migrator::currentVersion(copy), older);
+            }
+            Db::close(QStringLiteral("backup_copy"));
+        }
+    }
+
+    void backupNamesDoNotCollide()
+    {
+        if (TestDb::target().kind != DbKindSQLite)
+            QSKIP("backup copies are made of SQLite files");
+        // Databases of one name upgraded within one second each keep their
+        // own backup (a second-resolution name used to replace the first).
+        const QString backups = QDir(TestDb::tempPath()).filePath(QStringLiteral("quick-backups"));
+        QStringList made;
+        for (int i = 0; i < 3; ++i) {
+            const QString folder = QDir(TestDb::tempPath()).filePath(QStringLiteral("quick%1").arg(i));
+            QVERIFY(QDir().mkpath(folder));
+            {
+                QSqlDatabase db = Db::open(DbTarget{DbKindSQLite, QDir(folder).filePath(QStringLiteral("Vantor.db")), {}, {}, {}, {}},
+                                           QStringLiteral("quick"));
+                Migrator::migrate(db, Migrator::latestVersion() - 1);
+                made << Migrator::backupAndMigrate(db, backups);
+            }
+            Db::close(QStringLiteral("quick"));
+        }
+        QCOMPARE(QDir(backups).entryList(QDir::Files).size(), 3);
+        QCOMPARE(QSet<QString>(made.begin(), made.end()).size(), 3);
     }
 
     void seeds()

@@ -4,6 +4,7 @@
 #include "support/TestDb.h"
 #include "ui/ReportHooks.h"
 #include "core/CnCapitals.h"
+#include "core/Config.h"
 #include "core/DemoData.h"
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
@@ -52,6 +53,7 @@ private slots:
     void captionsAndAccelerators();
     void printFromMenuUsesCapitalFunctions();
     void damagedTemplateShowsMessageAndChangesNothing();
+    void runawayScriptStopsWithinTheSetLimit();
     void documentDatasets();
     void screenRecordSetPrintsCurrentRow();
     void deliveredTemplatesRenderDemoDocuments_data();
@@ -161,6 +163,25 @@ void TestPrintMenu::damagedTemplateShowsMessageAndChangesNothing()
     QVERIFY(m_previews.isEmpty());
     QCOMPARE(Db::scalar(QStringLiteral("select count(*) from DicPrints")).toInt(), before);
     QCOMPARE(LoadMenuTemplate(9, 1), damaged);
+}
+
+void TestPrintMenu::runawayScriptStopsWithinTheSetLimit()
+{
+    // The limit is a setting of the account set; a template that never ends
+    // is stopped, the preview says why and shows nothing.
+    QVERIFY(SetConfigInt(QStringLiteral("S01QP102"), 1));
+    QCOMPARE(GetConfigInt(QStringLiteral("S01QP103")), 1024);
+    addItem(9, 1, QStringLiteral("死循环"), QStringLiteral("A"), QStringLiteral(R"({"format":"vantor-report","version":1,"bands":[
+        {"type":"reportTitle","height":10,"objects":[{"type":"text","left":0,"top":0,"width":80,"height":8,
+         "text":"[(function(){ while (true) {} })()]"}]}]})").toUtf8());
+    TMPonChick param(9);
+    Messages::Recorder rec;
+    QVERIFY(!PrintTemplate(&param, 1));
+    QCOMPARE(rec.texts().size(), 1);
+    QVERIFY2(rec.texts().first().startsWith(QStringLiteral("报表脚本执行超时")), qPrintable(rec.texts().first()));
+    QVERIFY(rec.texts().first().contains(QStringLiteral("1 秒")));
+    QVERIFY(m_previews.isEmpty());
+    QVERIFY(SetConfigInt(QStringLiteral("S01QP102"), 10));
 }
 
 void TestPrintMenu::documentDatasets()

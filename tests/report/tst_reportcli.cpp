@@ -15,8 +15,11 @@ private slots:
     void initTestCase();
     void quotationPdf();
     void contractPdf();
+    void capitalLine_data();
+    void capitalLine();
     void failures_data();
     void failures();
+    void runawayScriptStopsReport();
 
 private:
     int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr);
@@ -95,6 +98,38 @@ void TestReportCli::contractPdf()
     QVERIFY(text.contains(QStringLiteral("付款方式及付款计划")));
 }
 
+void TestReportCli::capitalLine_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("capital");
+    // Line totals as floating point computes them, and a decimal half.
+    QTest::newRow("15 x 257.4") << 15 * 257.4 << QStringLiteral("叁仟捌佰陆拾壹元整");
+    QTest::newRow("25 x 9.2") << 25 * 9.2 << QStringLiteral("贰佰叁拾元整");
+    QTest::newRow("2.675") << 2.675 << QStringLiteral("贰元陆角捌分");
+}
+
+void TestReportCli::capitalLine()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, capital);
+    DbTarget t;
+    t.file = m_home.filePath(QStringLiteral("Database/Vantor.db"));
+    QString code;
+    {
+        QSqlDatabase db = Db::open(t, QStringLiteral("cli-capital"));
+        code = Db::scalar(db, QStringLiteral("select max(QuoACode) from TQuo where QuoFlag=?"), {QStringLiteral("报价单")}).toString();
+        Db::exec(db, QStringLiteral("update TQuos set QuosMoney=0 where QuosACode=? and ItemID=0"), {code});
+        Db::exec(db, QStringLiteral("update TQuos set QuosMoney=? where QuosACode=? and ItemID=0 and QuosShowID="
+                                    "(select min(QuosShowID) from TQuos where QuosACode=? and ItemID=0)"), {amount, code, code});
+    }
+    Db::close(QStringLiteral("cli-capital"));
+    const QString pdf = m_home.filePath(QStringLiteral("大写.pdf"));
+    QCOMPARE(run({QStringLiteral("report"), QStringLiteral("--home"), m_home.path(), QStringLiteral("--print-id"), QStringLiteral("5"),
+                  QStringLiteral("--item"), QStringLiteral("1"), QStringLiteral("--code"), code, QStringLiteral("--out"), pdf}), 0);
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(capital), qPrintable(text.right(600)));
+}
+
 void TestReportCli::failures_data()
 {
     QTest::addColumn<QString>("printId");
@@ -123,6 +158,31 @@ void TestReportCli::failures()
                   QStringLiteral("--item"), item, QStringLiteral("--code"), code, QStringLiteral("--out"), pdf}, &out, &err), 1);
     QVERIFY2(err.contains(message), qPrintable(err));
     QVERIFY(!QFile::exists(pdf));   // nothing written
+}
+
+void TestReportCli::runawayScriptStopsReport()
+{
+    // A stored template that never ends: the command stops it within the
+    // limit set for the account set, says why and writes nothing.
+    {
+        DbTarget t;
+        t.file = m_home.path() + QStringLiteral("/Database/Vantor.db");
+        QSqlDatabase db = Db::open(t, QStringLiteral("cli-runaway"));
+        Db::exec(db, QStringLiteral("update SysConfig set ConfigInt = 1 where ConfigCode = 'S01QP102'"));
+        Db::exec(db, QStringLiteral("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) values (5,99,'死循环','','x.vrp',?,'')"),
+                 {QStringLiteral(R"({"format":"vantor-report","version":1,"bands":[{"type":"reportTitle","height":10,"objects":[
+                     {"type":"text","left":0,"top":0,"width":80,"height":8,"text":"[(function(){ for (;;) {} })()]"}]}]})").toUtf8()});
+    }
+    Db::close(QStringLiteral("cli-runaway"));
+    double sum = 0;
+    const QString code = Db::value(document(m_home.path(), QStringLiteral("报价单"), &sum), QStringLiteral("QuoACode")).toString();
+    Db::close(QStringLiteral("cli-test"));
+    const QString pdf = m_home.filePath(QStringLiteral("死循环.pdf"));
+    QString out, err;
+    QCOMPARE(run({QStringLiteral("report"), QStringLiteral("--home"), m_home.path(), QStringLiteral("--print-id"), QStringLiteral("5"),
+                  QStringLiteral("--item"), QStringLiteral("99"), QStringLiteral("--code"), code, QStringLiteral("--out"), pdf}, &out, &err), 1);
+    QVERIFY2(err.contains(QStringLiteral("报表脚本执行超时")), qPrintable(err));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_MAIN(TestReportCli)

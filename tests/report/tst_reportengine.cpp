@@ -76,6 +76,10 @@ private slots:
     void deliveredTemplatesRoundTrip();
     void pdfHoldsChineseText();
     void imagesOnePerPage();
+    void runawayScriptsAreStopped_data();
+    void runawayScriptsAreStopped();
+    void picturesComeFromTheImagesFolder_data();
+    void picturesComeFromTheImagesFolder();
 };
 
 void TestReportEngine::masterDetailOverThreePages()
@@ -434,6 +438,100 @@ void TestReportEngine::imagesOnePerPage()
     const QStringList jpg = doc.exportImages(tmp.filePath(QStringLiteral("页.jpg")), "JPEG", 50);
     QCOMPARE(QImage(jpg.at(1)).width(), qRound(210 * 50 / 25.4));
     QVERIFY_THROWS_EXCEPTION(ReportError, doc.exportImages(tmp.filePath(QStringLiteral("无此目录/页.png")), "PNG", 50));
+}
+
+void TestReportEngine::runawayScriptsAreStopped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless loop") << "[(function(){ while (true) {} })()]" << 1 << 0 << "报表脚本执行超时";
+    QTest::newRow("endless loop in a condition") << "[x]" << 1 << 0 << "报表脚本执行超时";
+    QTest::newRow("growing without end") << "[(function(){ var a = []; while (true) a.push(new Array(100000).fill(a.length)); })()]"
+                                         << 60 << 64 << "报表脚本占用内存超过上限（64 MB）";
+}
+
+void TestReportEngine::runawayScriptsAreStopped()
+{
+    QFETCH(QString, text);
+    QFETCH(int, seconds);
+    QFETCH(int, megabytes);
+    QFETCH(QString, message);
+    ReportBand title = bandOf(ReportBand::ReportTitle, 8, {textObj(0, 0, 100, 8, text)});
+    if (text == QLatin1String("[x]"))
+        title.printIf = QStringLiteral("(function(){ for (;;) {} })()");
+    Report r;
+    r.setTemplate(page({title}));
+    r.setScriptLimits(seconds, megabytes);
+    try {
+        r.prepare();
+        QFAIL("a runaway script must be stopped");
+    } catch (const ReportError &e) {
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+    // The next report of the same object runs normally.
+    r.setTemplate(page({bandOf(ReportBand::ReportTitle, 8, {textObj(0, 0, 100, 8, QStringLiteral("[1 + 1]"))})}));
+    QCOMPARE(r.prepare().pageTexts(0), QStringList{QStringLiteral("2")});
+}
+
+void TestReportEngine::picturesComeFromTheImagesFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("inside") << "file" << "印章.png" << true;
+    QTest::newRow("inside, sub-folder") << "file" << "sub/../印章.png" << true;
+    QTest::newRow("missing inside") << "file" << "无此图.png" << true;
+    QTest::newRow("up and out") << "file" << "../outside.png" << false;
+    QTest::newRow("absolute elsewhere") << "file" << "@/outside.png" << false;
+    QTest::newRow("link leading out") << "file" << "link.png" << false;
+    QTest::newRow("rich text inside") << "rich" << "印章.png" << true;
+    QTest::newRow("rich text up and out") << "rich" << "../outside.png" << false;
+    QTest::newRow("rich text absolute") << "rich" << "@/outside.png" << false;
+    QTest::newRow("rich text file url") << "rich" << "file://@/outside.png" << false;
+}
+
+void TestReportEngine::picturesComeFromTheImagesFolder()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, allowed);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Images/sub")));
+    const QString images = root.filePath(QStringLiteral("Images"));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QVERIFY(img.save(QDir(images).filePath(QStringLiteral("印章.png"))));
+    QVERIFY(img.save(root.filePath(QStringLiteral("outside.png"))));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("outside.png")), QDir(images).filePath(QStringLiteral("link.png"))));
+    name.replace(QLatin1Char('@'), root.path());
+
+    ReportObject o;
+    o.name = QStringLiteral("印章图");
+    o.width = 20;
+    o.height = 20;
+    if (kind == QLatin1String("file")) {
+        o.type = ReportObject::Picture;
+        o.source = QStringLiteral("file");
+        o.file = name;
+    } else {
+        o.type = ReportObject::RichText;
+        o.text = QStringLiteral("<p>章：<img src=\"%1\"></p>").arg(name);
+    }
+    Report r;
+    r.setImagesFolder(images);
+    r.setTemplate(page({bandOf(ReportBand::ReportTitle, 20, {o})}));
+    try {
+        const ReportDocument doc = r.prepare();
+        QVERIFY2(allowed, "the picture should have been refused");
+        if (kind == QLatin1String("file") && !name.contains(QStringLiteral("无此图")))
+            QCOMPARE(doc.pages.at(0).items.at(0).image.size(), QSize(8, 8));
+        doc.renderPage(0, 50);
+    } catch (const ReportError &e) {
+        QVERIFY2(!allowed, qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("“印章图”")) && e.message().contains(QStringLiteral("Images")), qPrintable(e.message()));
+    }
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +35,7 @@ class TestReportPreview : public QObject {
 private slots:
     void initTestCase() { InstallReportServices(); }
     void navigationAndZoom();
+    void fitZoomAndChineseToolBar();
     void exports();
     void pictureAndRichText();
 };
@@ -54,6 +58,51 @@ void TestReportPreview::navigationAndZoom()
     zoom->setCurrentIndex(zoom->findText(QStringLiteral("200%")));
     QCOMPARE(p.zoom(), 2.0);
     QVERIFY(qAbs(image->pixmap().width() - 2 * width100) <= 2);
+}
+
+void TestReportPreview::fitZoomAndChineseToolBar()
+{
+    ReportPreview p(twoPages());
+    p.resize(700, 600);
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    auto *zoom = p.findChild<QComboBox *>(QStringLiteral("cbbZoom"));
+    auto *image = p.findChild<QLabel *>(QStringLiteral("lblPageImage"));
+    auto *scroll = p.findChild<QScrollArea *>(QStringLiteral("scrPages"));
+    QCOMPARE(zoom->itemText(0), QStringLiteral("适合宽度"));
+    QCOMPARE(zoom->itemText(1), QStringLiteral("整页"));
+    // Fit width: the page and its margins take the width, no sideways scrolling.
+    zoom->setCurrentIndex(0);
+    QCOMPARE(p.fit(), ReportPreview::FitWidth);
+    QVERIFY(image->width() <= scroll->viewport()->width());
+    QVERIFY(image->width() >= scroll->viewport()->width() - 40);
+    // Whole page: all of it in view.
+    zoom->setCurrentIndex(1);
+    QCOMPARE(p.fit(), ReportPreview::FitPage);
+    QVERIFY2(image->height() <= scroll->viewport()->height(), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(image->height()).arg(scroll->viewport()->height()).arg(image->width()).arg(scroll->viewport()->width())));
+    QVERIFY(image->width() <= scroll->viewport()->width());
+    // Fitting follows the window.
+    const int before = image->height();
+    p.resize(700, 900);
+    QTRY_VERIFY(image->height() > before);
+    // Every command says in Chinese what it does.
+    auto chinese = [](const QString &t) {
+        for (const QChar c : t)
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                return true;
+        return false;
+    };
+    auto *bar = p.findChild<QToolBar *>(QStringLiteral("tbPreview"));
+    int commands = 0;
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator() || qobject_cast<QWidgetAction *>(a))
+            continue;
+        ++commands;
+        QVERIFY2(chinese(a->toolTip()) && !a->toolTip().contains(QLatin1Char('&')), qPrintable(a->objectName() + a->toolTip()));
+    }
+    QCOMPARE(commands, 8);
+    QVERIFY(chinese(zoom->toolTip()));
+    QVERIFY(p.windowTitle().startsWith(QStringLiteral("打印预览")));
 }
 
 void TestReportPreview::exports()

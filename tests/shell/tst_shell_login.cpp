@@ -355,6 +355,35 @@ private slots:
         LinksStore::deleteLink(QStringLiteral("8"));
     }
 
+    void pickOperatorFromList()
+    {
+        Messages::Recorder rec;
+        LinksStore::setLinkOperators(m_link.code, QStringLiteral("Admin,无权"));
+        m_login->show();
+        QApplication::setActiveWindow(m_login);
+        QVERIFY(QTest::qWaitForWindowActive(m_login));
+        m_login->selectLink(m_link.code);
+        QComboBox *ops = in<QComboBox>(m_login, "cbbOperator");
+        ops->setEditText(QString());
+        ops->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(ops->hasFocus());
+        const int row = ops->findText(QStringLiteral("无权"));
+        QVERIFY(row > 0);
+        // Picked from the open list as a user does: the list closes, the box
+        // gets the focus back and keeps the choice.
+        ops->showPopup();
+        QVERIFY(ops->view()->isVisible());
+        ops->view()->setCurrentIndex(ops->model()->index(row, 0));
+        QTest::keyClick(ops->view(), Qt::Key_Return);
+        QTRY_VERIFY(!ops->view()->isVisible());
+        QCOMPARE(ops->currentText(), QStringLiteral("无权"));
+        in<QLineEdit>(m_login, "edtPassWord")->setText(QStringLiteral("pw"));
+        in<QPushButton>(m_login, "btnOK")->click();
+        QVERIFY2(rec.records.isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(Session::current().operatorName, QStringLiteral("无权"));
+    }
+
     void linkEditorTestsBeforeWriting()
     {
         Messages::Recorder rec;

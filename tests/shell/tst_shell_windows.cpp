@@ -1,12 +1,15 @@
-// Shell windows that need only the links database: styles, the access code,
-// the about box and the desktop programs.
+// Shell windows that need only the links database: styles and their
+// readability, Qt's own dialogs in Chinese, the access code, the about box and
+// contact window, the desktop programs and the user guide.
 #include "app/Program.h"
 #include "shell/AboutUsFrm.h"
 #include "shell/CheckSuperFrm.h"
 #include "shell/ExternalTools.h"
+#include "shell/HelpViewer.h"
 #include "shell/LinksFrm.h"
 #include "shell/LoginFrm.h"
 #include "shell/MainFrm.h"
+#include "shell/QRcodeFrm.h"
 #include "shell/LogFrm.h"
 #include "shell/ShellStart.h"
 #include "shell/ShellStyles.h"
@@ -15,19 +18,85 @@
 #include "core/AppHome.h"
 #include "core/HomeSetup.h"
 #include "core/LinksStore.h"
+#include "ui/ConfiguredGrid.h"
 #include "ui/FileDialogs.h"
+#include "ui/GridTableView.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolTip>
 #include <QtTest>
+
+#include <cmath>
+
+namespace {
+// WCAG contrast ratio of two colours (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    auto lum = [](const QColor &c) {
+        auto f = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * f(c.redF()) + 0.7152 * f(c.greenF()) + 0.0722 * f(c.blueF());
+    };
+    double l1 = lum(a), l2 = lum(b);
+    if (l1 < l2)
+        std::swap(l1, l2);
+    return (l1 + 0.05) / (l2 + 0.05);
+}
+
+// How far the text of a painted area stands out: the most frequent colour is
+// the background, the pixel farthest from it is the text's.
+double textContrast(const QImage &image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> count;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ++count[img.pixel(x, y)];
+    QRgb back = 0;
+    int most = -1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            back = it.key();
+        }
+    double best = 1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        best = qMax(best, contrast(QColor(it.key()), QColor(back)));
+    return best;
+}
+
+// The colour of an icon's opaque pixels.
+QColor iconColour(const QPixmap &pm)
+{
+    const QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) == 255)
+                return QColor(img.pixel(x, y)).toRgb();
+    return QColor();
+}
+}
 
 class TestShellWindows : public QObject {
     Q_OBJECT
@@ -35,13 +104,23 @@ class TestShellWindows : public QObject {
     QStringList m_started;
     QList<QUrl> m_opened;
     QStringList m_installed;
+    bool m_browser = true;
+
+    template <typename T>
+    static T *findTopLevel(const char *name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return qobject_cast<T *>(w);
+        return nullptr;
+    }
 
     void useFakeDesktop()
     {
         ExternalTools::Hooks h;
         h.find = [this](const QString &name) { return m_installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString(); };
         h.start = [this](const QString &path, const QStringList &) { m_started << path; return true; };
-        h.open = [this](const QUrl &u) { m_opened << u; return true; };
+        h.open = [this](const QUrl &u) { m_opened << u; return m_browser; };
         h.helpFolder = m_dir.filePath(QStringLiteral("help"));
         ExternalTools::setHooks(h);
     }
@@ -65,6 +144,7 @@ private slots:
         m_started.clear();
         m_opened.clear();
         m_installed.clear();
+        m_browser = true;
     }
 
     void screenListingNamesWhatIsBuilt()
@@ -229,6 +309,133 @@ private slots:
             QVERIFY2(ShellStyles::known(r.skinName), qPrintable(r.skinName));
     }
 
+    void everyStyleKeepsTextReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &n : ShellStyles::names())
+            QTest::newRow(qPrintable(n)) << n;
+    }
+    void everyStyleKeepsTextReadable()
+    {
+        QFETCH(QString, style);
+        ShellStart::prepareApplication();
+        ShellStyles::apply(style);
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        // The calendar of date fields, as it drops down: day names and days.
+        {
+            QDateEdit date(QDate(2026, 8, 14));
+            date.setCalendarPopup(true);
+            date.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&date));
+            QTest::mouseClick(&date, Qt::LeftButton, {}, QPoint(date.width() - 6, date.height() / 2));
+            QCalendarWidget &cal = *date.calendarWidget();
+            QTRY_VERIFY(cal.isVisible());
+            auto *view = cal.findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+            QVERIFY(view);
+            const QRect dayName = view->visualRect(view->model()->index(0, 2));
+            QVERIFY2(textContrast(view->viewport()->grab(dayName).toImage()) >= 3.0, "day names");
+            const QRect day = view->visualRect(view->model()->index(3, 2));
+            QVERIFY2(textContrast(view->viewport()->grab(day).toImage()) >= 3.0, "days");
+            // Six week rows fit: the last one is not cut off.
+            const QRect last = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 2));
+            const int lastBottom = view->viewport()->mapTo(cal.window(), last.bottomLeft()).y();
+            QVERIFY2(last.bottom() <= view->viewport()->height() && lastBottom < cal.window()->height(),
+                     qPrintable(QStringLiteral("%1 > %2 / %3 > %4").arg(last.bottom()).arg(view->viewport()->height())
+                                    .arg(lastBottom).arg(cal.window()->height())));
+            cal.window()->close();
+        }
+        // Grid titles on their own light colour.
+        {
+            ConfiguredGrid grid;
+            TDicGrid def;
+            def.FlatFlag = 1;
+            grid.applyOptions(def);
+            GridColumn c;
+            c.field = QStringLiteral("LogOName");
+            c.caption = QStringLiteral("操作员名称");
+            c.width = 160;
+            grid.addColumn(c);
+            grid.resize(300, 200);
+            grid.show();
+            QHeaderView *h = grid.view()->horizontalHeader();
+            const QRect title(h->sectionViewportPosition(0), 0, h->sectionSize(0), h->height());
+            QVERIFY2(textContrast(h->viewport()->grab(title).toImage()) >= 3.0, "grid titles");
+        }
+        // A disabled menu item is greyed, yet readable.
+        {
+            QMenu menu;
+            menu.addAction(QStringLiteral("可用的命令"));
+            QAction *off = menu.addAction(QStringLiteral("不可用的命令"));
+            off->setEnabled(false);
+            menu.ensurePolished();
+            menu.resize(menu.sizeHint());
+            const double enabledText = textContrast(menu.grab(menu.actionGeometry(menu.actions().first())).toImage());
+            const double disabledText = textContrast(menu.grab(menu.actionGeometry(off)).toImage());
+            QVERIFY2(disabledText >= 2.0, qPrintable(QString::number(disabledText)));
+            QVERIFY(disabledText < enabledText);
+        }
+        // Icons in the text colour, greyed when disabled.
+        const QIcon icon = ShellStyles::icon(QStringLiteral("emblem-ok"));
+        const QColor normal = iconColour(icon.pixmap(24, QIcon::Normal));
+        const QColor disabled = iconColour(icon.pixmap(24, QIcon::Disabled));
+        QVERIFY2(contrast(normal, window) >= 4.5, qPrintable(normal.name() + QLatin1Char('/') + window.name()));
+        QVERIFY2(contrast(disabled, window) >= 1.8, qPrintable(disabled.name()));
+        QVERIFY(contrast(disabled, window) < contrast(normal, window));
+    }
+    void qtDialogsSpeakChinese()
+    {
+        ShellStart::prepareApplication();
+        auto chinese = [](const QString &t) {
+            for (const QChar c : t)
+                if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                    return true;
+            return false;
+        };
+        QFileDialog files(nullptr, QStringLiteral("导出PDF"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+            auto *l = files.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(l && chinese(l->text()), name);
+        }
+        for (QAbstractButton *b : files.findChildren<QDialogButtonBox *>().first()->buttons())
+            QVERIFY2(chinese(b->text()), qPrintable(b->text()));
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        QStringList english;
+        for (QAbstractButton *b : print.findChildren<QAbstractButton *>())
+            if (b->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) && !chinese(b->text()))
+                english << b->text();
+        for (QLabel *l : print.findChildren<QLabel *>())
+            if (l->text().contains(QRegularExpression(QStringLiteral("^&?[A-Za-z]+"))) && !chinese(l->text()))
+                english << l->text();
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('|'))));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("文件夹"));
+        // Standard buttons of our own message boxes too.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
+    void disabledMenuItemsSayWhy()
+    {
+        TfrmMain main;
+        main.show();
+        QMenu *sys = main.menuBar()->findChild<QMenu *>(QStringLiteral("mniSystem"));
+        // Any command of the menu whose screen is not built yet.
+        QAction *off = nullptr;
+        for (QAction *a : sys->actions())
+            if (!a->isSeparator() && !a->menu() && !a->isEnabled())
+                off = a;
+        if (!off)
+            QSKIP("every command of the menu is built");
+        sys->popup(QPoint(0, 0));
+        QTRY_VERIFY(sys->isVisible());
+        const QRect r = sys->actionGeometry(off);
+        QHelpEvent tip(QEvent::ToolTip, r.center(), sys->mapToGlobal(r.center()));
+        QApplication::sendEvent(sys, &tip);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("该功能尚未提供"));
+        sys->close();
+    }
+
     void styleMenuSelectsAndApplies()
     {
         TfrmLogin login(nullptr);
@@ -289,6 +496,22 @@ private slots:
         main.action(QStringLiteral("mniHelp"))->trigger();
         QVERIFY(rec.records.isEmpty());
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(f.fileName())});
+        QVERIFY(!findTopLevel<HelpViewer>("HelpViewer"));
+        // No browser takes it: the guide opens inside the program instead of
+        // a message that blames the file.
+        m_browser = false;
+        main.action(QStringLiteral("mniHelp"))->trigger();
+        QVERIFY2(rec.records.isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
+        QPointer<HelpViewer> viewer = findTopLevel<HelpViewer>("HelpViewer");
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("帮助文件"));
+        QCOMPARE(viewer->findChild<QTextBrowser *>(QStringLiteral("txtHelp"))->source(), QUrl::fromLocalFile(f.fileName()));
+        // The same window comes forward again.
+        main.action(QStringLiteral("mniHelp"))->trigger();
+        QCOMPARE(findTopLevel<HelpViewer>("HelpViewer"), viewer.data());
+        viewer->close();
+        QTRY_VERIFY(!viewer);
     }
 
     void feedbackAndHomePage()
@@ -308,6 +531,46 @@ private slots:
         main.action(QStringLiteral("mniHomePage"))->trigger();
         QVERIFY(rec.records.isEmpty());
         QCOMPARE(m_opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:service@example.com")), QUrl(QStringLiteral("https://www.example.com"))}));
+    }
+
+    void contactLinesOnlyWhenSet()
+    {
+        auto texts = [](QWidget *w) {
+            QStringList t;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (!l->isHidden())
+                    t << l->text();
+            return t.join(QLatin1Char('|'));
+        };
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QString());
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QString());
+        {
+            TfrmAboutUs about;
+            TfrmQRcode qr;
+            for (QWidget *w : {static_cast<QWidget *>(&about), static_cast<QWidget *>(&qr)}) {
+                const QString all = texts(w);
+                QVERIFY2(!all.contains(QStringLiteral("未设置")), qPrintable(all));
+                QVERIFY2(!all.contains(QStringLiteral("QQ")) && !all.contains(QStringLiteral("微信")), qPrintable(all));
+                QVERIFY(!all.contains(QStringLiteral("网站：")) && !all.contains(QStringLiteral("意见反馈：")));
+                // One line says where they are set.
+                QVERIFY(w->findChild<QLabel *>(QStringLiteral("lblContactHint")));
+                QCOMPARE(all.count(QStringLiteral("程序设置")), 1);
+            }
+        }
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QStringLiteral("service@example.com"));
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QStringLiteral("www.example.com"));
+        {
+            TfrmAboutUs about;
+            TfrmQRcode qr;
+            QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblContact"))->text(),
+                     QStringLiteral("意见反馈：service@example.com\n访问主页：www.example.com"));
+            QCOMPARE(qr.findChild<QLabel *>(QStringLiteral("lblHomePage"))->text(), QStringLiteral("www.example.com"));
+            QCOMPARE(qr.findChild<QLabel *>(QStringLiteral("lblMail"))->text(), QStringLiteral("service@example.com"));
+            QVERIFY(!about.findChild<QLabel *>(QStringLiteral("lblContactHint")));
+            QVERIFY(!qr.findChild<QLabel *>(QStringLiteral("lblContactHint")));
+        }
+        LinksStore::setAppsValue(QStringLiteral("FeedbackMail"), QString());
+        LinksStore::setAppsValue(QStringLiteral("HomePage"), QString());
     }
 
     void homePageAddresses_data()
@@ -357,7 +620,20 @@ private slots:
         QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksServer"))->isVisible());
         QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksUser"))->isVisible());
         QVERIFY(ed.findChild<QLineEdit *>(QStringLiteral("edtLinksPassWord"))->isVisible());
+        // The window makes room for the shown rows: no field is squashed.
+        for (QLineEdit *e : ed.findChildren<QLineEdit *>())
+            if (e->isVisible())
+                QVERIFY2(e->height() >= e->minimumSizeHint().height(), qPrintable(e->objectName()));
+        // A file name means nothing to a server: each mode keeps its own name.
+        QLineEdit *db = ed.findChild<QLineEdit *>(QStringLiteral("edtLinksDB"));
+        QCOMPARE(db->text(), QString());
+        db->setText(QStringLiteral("vantor_firm"));
         mode->setCurrentText(QStringLiteral("SQLite"));
+        QCOMPARE(db->text(), QStringLiteral("Vantor.db"));
+        mode->setCurrentText(QStringLiteral("PostgreSQL"));
+        QCOMPARE(db->text(), QStringLiteral("vantor_firm"));
+        mode->setCurrentText(QStringLiteral("SQLite"));
+        QCOMPARE(db->text(), QStringLiteral("Vantor.db"));
         // The chooser lists *.db files of Database/ and keeps only the name.
         FileDialogs::Recorder files;
         files.answer(AppHome::databaseFolder() + QStringLiteral("/Other.db"));

@@ -11,11 +11,17 @@
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
 #include "core/RecordSet.h"
+#include "report/PreviewPages.h"
+#include "report/ReportPreview.h"
+#include "report/ReportServices.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -266,6 +272,54 @@ private slots:
         readAll(pdf, &raw);
         QVERIFY(raw.startsWith("%PDF"));
         QVERIFY(raw.size() > 1000);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return;
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char *want : {"操作日志查询结果", "齿轮{箱}", "电机", "合计", "13.75", "第 1"})
+            QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(want + QStringLiteral(" in ") + text));
+        QVERIFY(!text.contains(QLatin1String("Secret")) && !text.contains(QStringLiteral("隐藏")));
+    }
+
+    void printsInTheReportPreview()
+    {
+        // Grid printing opens the preview window of reports, with its tool bar.
+        bool shown = false;
+        int pages = 0;
+        QString zoom;
+        QStringList commands;
+        QImage page;
+        ReportServices::setDialogRunner([&](QDialog *d) {
+            auto *preview = qobject_cast<ReportPreview *>(d);
+            if (!preview)
+                return int(QDialog::Rejected);
+            shown = true;
+            pages = preview->pages().pageCount();
+            zoom = preview->findChild<QComboBox *>(QStringLiteral("cbbZoom"))->currentText();
+            for (QAction *a : preview->findChild<QToolBar *>(QStringLiteral("tbPreview"))->actions())
+                if (!a->objectName().isEmpty())
+                    commands << a->objectName();
+            page = preview->pages().renderPage(0, 50);
+            return int(QDialog::Accepted);
+        });
+        PrintGrid(m_grid, QStringLiteral("操作日志查询结果"));
+        ReportServices::setDialogRunner({});
+        QVERIFY(shown);
+        QCOMPARE(pages, 1);
+        QCOMPARE(zoom, QStringLiteral("适合宽度"));
+        QCOMPARE(commands, (QStringList{QStringLiteral("actPrint"), QStringLiteral("actExportPdf"), QStringLiteral("actExportImage"),
+                                        QStringLiteral("actFirst"), QStringLiteral("actPrior"), QStringLiteral("actNext"),
+                                        QStringLiteral("actLast"), QStringLiteral("actClose")}));
+        // A4 portrait at 50 dpi, with the table painted on it.
+        QCOMPARE(page.size(), QSize(qRound(210 * 50 / 25.4), qRound(297 * 50 / 25.4)));
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += page.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        QVERIFY(ink > 500);
     }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// The business database behind a link, for the parts of the program that are
+// not screens on a logged-in session: the command-line tool opens a link as
+// the shared connection and works on it; the link editor tries a link before
+// storing it. Everything here runs on the shared connection once it is open.
+
+#include "DemoData.h"
+#include "LinksStore.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace LinkDatabase {
+// Opens link `code` of the current home as the shared connection. A missing
+// link or a missing SQLite file is refused (nothing is created). Throws DbError.
+void openShared(const QString &code);
+// Opens `target` on a private connection and closes it again: throws DbError
+// with the reason when the link does not lead to a database.
+void tryTarget(const DbTarget &target);
+
+// Upgrades the shared database after a backup copy in the home's Backup
+// folder; returns the copy's path ("" when it was current). A database newer
+// than the program is refused.
+QString migrate();
+int schemaVersion();
+
+// Sample data on the shared database.
+void addSampleFirm(const QDate &today);
+void generateDemo(const DemoData::Sizes &sizes, const QDate &today, const std::function<void(int percent)> &progress);
+}
