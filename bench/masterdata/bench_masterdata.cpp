@@ -84,11 +84,11 @@ void run(const QString &engine, int goods, int clients)
                    list.turnPage(PagedListScreen::Page::Next);
                }));
         auto *search = list.findChild<QLineEdit *>(QStringLiteral("edtSearch"));
-        search->setText(QStringLiteral("商品777"));
-        report(engine, QStringLiteral("goods search '商品777', first rows shown") + n, medianMs([&] { list.search(); }),
+        search->setText(QStringLiteral("LC1D"));
+        report(engine, QStringLiteral("goods search 'LC1D' (model, common), first rows shown") + n, medianMs([&] { list.search(); }),
                [&] { return QStringLiteral(" (%1 rows read)").arg(list.rows()->rowCount()); });
-        search->setText(QStringLiteral("商品99999"));
-        report(engine, QStringLiteral("goods search '商品99999' (rare), first rows shown") + n, medianMs([&] { list.search(); }),
+        search->setText(QStringLiteral("SP-09999"));
+        report(engine, QStringLiteral("goods search 'SP-09999' (rare, at the end), first rows shown") + n, medianMs([&] { list.search(); }),
                [&] { return QStringLiteral(" (%1 rows read)").arg(list.rows()->rowCount()); });
         report(engine, QStringLiteral("goods counts label, category '02' chosen"),
                medianMs([&] { PagedTable::count(GoodsCatalogue::source(), QStringLiteral("02")); }));
@@ -101,8 +101,8 @@ void run(const QString &engine, int goods, int clients)
         report(engine, QStringLiteral("clients first page") + n, medianMs([&] { cl.showFirstPage(); }), [&] { return QStringLiteral(" (%1)").arg(cl.countText()); });
         report(engine, QStringLiteral("clients last page") + n, medianMs([&] { cl.turnPage(PagedListScreen::Page::Last); }));
         auto *cs = cl.findChild<QLineEdit *>(QStringLiteral("edtSearch"));
-        cs->setText(QStringLiteral("示例1234"));
-        report(engine, QStringLiteral("clients search '示例1234', first rows shown") + n, medianMs([&] { cl.search(); }),
+        cs->setText(QStringLiteral("华通"));
+        report(engine, QStringLiteral("clients search '华通', first rows shown") + n, medianMs([&] { cl.search(); }),
                [&] { return QStringLiteral(" (%1 rows read)").arg(cl.rows()->rowCount()); });
     }
     TestDb::tearDown();

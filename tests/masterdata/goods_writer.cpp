@@ -1,10 +1,14 @@
-// A workstation saving new articles with automatic codes, for the test that
-// runs several of them at once: `goods_writer <tag> <count>`, the database
-// from WRITER_KIND / WRITER_FILE / WRITER_SERVER / WRITER_DATABASE / WRITER_USER.
+// A workstation saving new articles with automatic codes, for the tests that
+// run several of them at once: `goods_writer <tag> <count>` saves articles,
+// `goods_writer demo <count>` generates that many sample clients and goods.
+// The database from WRITER_KIND / WRITER_FILE / WRITER_SERVER /
+// WRITER_DATABASE / WRITER_USER.
 #include "core/Database.h"
+#include "core/DemoData.h"
 #include "core/GoodsCatalogue.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTextStream>
 
 int main(int argc, char **argv)
@@ -21,6 +25,13 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     try {
         Db::openShared(t);
+        if (tag == QLatin1String("demo")) {
+            DemoData::Sizes sz;
+            sz.clients = count;
+            sz.goods = count;
+            DemoData::generate(Db::shared(), sz, QDate::currentDate());
+            return 0;
+        }
         for (int i = 0; i < count; ++i) {
             const QString type = QStringLiteral("0101");
             // The code proposed when the window opened, saved a moment later.
