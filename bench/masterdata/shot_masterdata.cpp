@@ -1,6 +1,6 @@
 // Saves pictures of the master-data screens into a folder, for looking at
 // them (not a test):
-//   xvfb-run -a -s "-screen 0 1600x1000x24" shot_masterdata OUTDIR [STYLE]
+//   xvfb-run -a -s "-screen 0 1600x1000x24" shot_masterdata OUTDIR [STYLE]   (STYLE: CYANNIGHT, LUNA, ...)
 // A home with the sample firm is logged into as Admin; then the goods list
 // (tree and a page of goods), the goods record window with its picture, and
 // the client record window are saved.
@@ -16,6 +16,7 @@
 #include "shell/LoginFrm.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellStart.h"
+#include "shell/ShellStyles.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -55,8 +56,6 @@ int main(int argc, char **argv)
         DemoData::generate(db, sz, QDate::currentDate());
     }
     Db::close(QStringLiteral("shot"));
-    if (argc > 2)
-        LinksStore::selectSkin(QString::fromLocal8Bit(argv[2]));
     ShellStart::prepareApplication();
     Program::registerScreens();
     Program::installServices();
@@ -66,6 +65,8 @@ int main(int argc, char **argv)
     w.login->findChild<QComboBox *>(QStringLiteral("cbbOperator"))->setEditText(QStringLiteral("Admin"));
     w.login->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
     w.main->resize(1360, 860);
+    if (argc > 2)   // a style by its name ("CYANNIGHT"), after the login applied the selected one
+        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
 
     w.main->action(QStringLiteral("tbtnGoods"))->trigger();
     auto *goods = qobject_cast<PagedListScreen *>(w.main->screen(QStringLiteral("TfrmGoods")));

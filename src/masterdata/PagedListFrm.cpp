@@ -148,11 +148,10 @@ QWidget *PagedListScreen::buildSideMenu()
             continue;
         }
         const QString kind = e.dialog;
-        QAction *a = frame()->makeCommand({e.name, e.caption, e.right, Guard::Logged, "view-list-details"},
+        const bool tree = kind.startsWith(QLatin1String("ShowTypeForm"));
+        QAction *a = frame()->makeCommand({e.name, e.caption, e.right, Guard::Logged, tree ? "folder" : "view-list"},
                                           [this, kind] { ScreenRegistry::runDialog(kind, this); });
-        QToolButton *b = buttonFor(box, a, Qt::ToolButtonTextBesideIcon);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        lay->addWidget(b);
+        lay->addWidget(buttonFor(box, a, Qt::ToolButtonTextBesideIcon), 0, Qt::AlignLeft);
     }
     lay->addStretch(1);
     return box;
@@ -216,6 +215,8 @@ void PagedListScreen::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     showFirstPage();
+    // The stored widths are a minimum: what the first page holds is not cut.
+    m_grid->fitColumnsToContents();
 }
 
 int PagedListScreen::pageCountFor(qint64 total, int rowsPerPage)

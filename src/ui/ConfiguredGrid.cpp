@@ -527,3 +527,14 @@ void ConfiguredGrid::pressEditButton(int sourceRow, int column)
     if (m_picker)
         m_picker(this, sourceRow, *c);
 }
+
+void ConfiguredGrid::fitColumnsToContents(int maxWidth)
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int c : visibleColumns()) {
+        const QString title = m_proxy->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int least = qMin(maxWidth, qMax(m_view->columnWidth(c), header->fontMetrics().horizontalAdvance(title) + 16));
+        m_view->resizeColumnToContents(c);
+        m_view->setColumnWidth(c, qBound(least, m_view->columnWidth(c) + 6, maxWidth));
+    }
+}

@@ -67,6 +67,10 @@ public:
     void sortByColumn(int column, bool add = false);
     void clearSort();
 
+    // Widens the visible columns to their titles and the rows shown (never
+    // narrower than laid out, never wider than `maxWidth`).
+    void fitColumnsToContents(int maxWidth = 300);
+
     void setEmptyText(const QString &text);
     QString emptyText() const;
 

@@ -106,6 +106,9 @@ void FieldBinder::show(const Binding &b)
             e->setText(t == QLatin1String("-0") ? QStringLiteral("0") : t);
         } else
             e->setText(v.toString());
+        // A long text shows its beginning, not its end.
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
         if (b.key) {
             c->setCurrentIndex(c->findData(v));
