@@ -1,6 +1,7 @@
 #include "Clients.h"
 #include "Database.h"
 #include "RecordSet.h"
+#include "RowValues.h"
 
 namespace {
 QStringList makeColumns()
@@ -20,13 +21,7 @@ QStringList makeColumns()
 
 QVariant bound(const QVariantMap &values, const QString &column)
 {
-    const QVariant v = Db::value(values, column);
-    if (Clients::isNumberColumn(column)) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return v.isNull() ? QString(QLatin1String("")) : v.toString();
+    return WrittenValue(values, column, Clients::isNumberColumn(column));
 }
 } // namespace
 

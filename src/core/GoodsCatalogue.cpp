@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "Numbering.h"
 #include "RecordSet.h"
+#include "RowValues.h"
 
 namespace {
 QStringList makeColumns()
@@ -23,13 +24,7 @@ QStringList makeColumns()
 
 QVariant bound(const QVariantMap &values, const QString &column)
 {
-    const QVariant v = Db::value(values, column);
-    if (GoodsCatalogue::isNumberColumn(column)) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return v.isNull() ? QString(QLatin1String("")) : v.toString();
+    return WrittenValue(values, column, GoodsCatalogue::isNumberColumn(column));
 }
 
 QVariant blob(const QByteArray &bytes)

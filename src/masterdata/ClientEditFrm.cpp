@@ -159,19 +159,6 @@ void TfrmClientEdit::cancel()
 
 void TfrmClientEdit::deleteRow()
 {
-    if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？")))
-        return;
-    if (rows()->currentRow() < 0) {
-        Messages::info(QStringLiteral("删除失败或者已经没有记录可删除！"));
-        return;
-    }
-    const QString code = text(QStringLiteral("ClientCode"));
-    if (Clients::usedByDocuments(code) || (!Clients::remove(code) && Clients::usedByDocuments(code))) {
-        Messages::info(QStringLiteral("该记录在报价单或合同中已经被引用，不允许删除。"));
-        return;
-    }
-    rows()->remove();
-    list()->showLoadedCount();
-    SetDefault();
-    updateCaption();
+    deleteCurrentRow(QStringLiteral("ClientCode"), Clients::usedByDocuments, Clients::remove,
+                     QStringLiteral("该记录在报价单或合同中已经被引用，不允许删除。"));
 }

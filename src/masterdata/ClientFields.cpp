@@ -76,27 +76,9 @@ ClientFields::ClientFields(ScreenFrame *f, RecordSet *rs, const Labels &labels, 
     put(QStringLiteral("分管部门："), other("ClientAdminDept", QStringLiteral("部门资料")));
     put(QStringLiteral("专管操作员："), make.choice(QStringLiteral("ClientSalesman"), [](QComboBox *c) { FillOperatorCombo(false, c); }));
     put(QStringLiteral("交易货币："), other("ClientCurrency", QStringLiteral("交易货币")));
-    QPlainTextEdit *memo = make.memo(QStringLiteral("ClientMemo"));
-    memo->setPlaceholderText(QStringLiteral("备注"));
-    memo->setMinimumHeight(60);
-    bl->addWidget(memo, 1);
+    make.memoBelow(bl, QStringLiteral("ClientMemo"));
     m_pages->addTab(basic, QStringLiteral("基本信息"));
-
-    auto *custom = new QWidget;
-    custom->setObjectName(QStringLiteral("tsCustom"));
-    auto *cl = new QVBoxLayout(custom);
-    FieldGrid c(cl, 3);
-    for (int i = 1; i <= 12; ++i) {
-        const QString col = QStringLiteral("ClientText%1").arg(i, 2, 10, QLatin1Char('0'));
-        m_labels.insert(col, c.add(QStringLiteral("文本%1：").arg(i, 2, 10, QLatin1Char('0')), make.text(col)));
-    }
-    c.newRow();
-    for (int i = 1; i <= 6; ++i) {
-        const QString col = QStringLiteral("ClientNumber%1").arg(i, 2, 10, QLatin1Char('0'));
-        m_labels.insert(col, c.add(QStringLiteral("数量%1：").arg(i, 2, 10, QLatin1Char('0')), make.number(col)));
-    }
-    cl->addStretch(1);
-    m_pages->addTab(custom, QStringLiteral("自定义字段"));
+    m_pages->addTab(make.customPage(QStringLiteral("ClientText"), 12, QStringLiteral("ClientNumber"), 6, &m_labels), QStringLiteral("自定义字段"));
     m_inputs = make.inputs();
 }
 

@@ -122,23 +122,9 @@ TfrmGoodsEdit::TfrmGoodsEdit(PagedListScreen *list, int mode, QWidget *parent)
     g.add(QStringLiteral("平均价："), number("GoodsAvePrice"));
     g.add(QStringLiteral("库存上限："), number("GoodsUpLimit"));
     g.add(QStringLiteral("库存下限："), number("GoodsLowLimit"));
-    QPlainTextEdit *memo = make.memo(QStringLiteral("GoodsMemo"));
-    memo->setPlaceholderText(QStringLiteral("备注"));
-    memo->setMinimumHeight(50);
-    bl->addWidget(memo, 1);
+    make.memoBelow(bl, QStringLiteral("GoodsMemo"));
     m_pages->addTab(basic, QStringLiteral("基本信息"));
-
-    auto *custom = new QWidget;
-    custom->setObjectName(QStringLiteral("tsCustom"));
-    auto *cl = new QVBoxLayout(custom);
-    FieldGrid c(cl, 3);
-    for (int i = 1; i <= 18; ++i)
-        c.add(QStringLiteral("文本%1：").arg(i, 2, 10, QLatin1Char('0')), make.text(QStringLiteral("GoodsText%1").arg(i, 2, 10, QLatin1Char('0'))));
-    c.newRow();
-    for (int i = 1; i <= 9; ++i)
-        c.add(QStringLiteral("数量%1：").arg(i, 2, 10, QLatin1Char('0')), make.number(QStringLiteral("GoodsNumber%1").arg(i, 2, 10, QLatin1Char('0'))));
-    cl->addStretch(1);
-    m_pages->addTab(custom, QStringLiteral("自定义字段"));
+    m_pages->addTab(make.customPage(QStringLiteral("GoodsText"), 18, QStringLiteral("GoodsNumber"), 9), QStringLiteral("自定义字段"));
 
     auto *detail = new QWidget;
     detail->setObjectName(QStringLiteral("tsDetail"));
@@ -357,21 +343,8 @@ void TfrmGoodsEdit::cancel()
 
 void TfrmGoodsEdit::deleteRow()
 {
-    if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？")))
-        return;
-    if (rows()->currentRow() < 0) {
-        Messages::info(QStringLiteral("删除失败或者已经没有记录可删除！"));
-        return;
-    }
-    const QString code = text(QStringLiteral("GoodsCode"));
-    if (GoodsCatalogue::usedByDocuments(code) || (!GoodsCatalogue::remove(code) && GoodsCatalogue::usedByDocuments(code))) {
-        Messages::info(QStringLiteral("该商品在报价项目或项目构件中已经被引用，不允许删除。"));
-        return;
-    }
-    rows()->remove();
-    list()->showLoadedCount();
-    SetDefault();
-    updateCaption();
+    deleteCurrentRow(QStringLiteral("GoodsCode"), GoodsCatalogue::usedByDocuments, GoodsCatalogue::remove,
+                     QStringLiteral("该商品在报价项目或项目构件中已经被引用，不允许删除。"));
 }
 
 void TfrmGoodsEdit::loadPictures()
@@ -420,22 +393,30 @@ void TfrmGoodsEdit::refreshPictures()
     }
 }
 
+bool TfrmGoodsEdit::askPicture(const QString &title, QString *file, QByteArray *bytes)
+{
+    const FileDialogs::Choice c = FileDialogs::open(this, title, AppHome::imagesFolder(), PictureFiles::filters(QStringLiteral("JPG 图片 (*.jpg)")));
+    if (!c.accepted)
+        return false;
+    QString reason;
+    if (!PictureFiles::read(c.fileName, bytes, &reason)) {
+        Messages::info(reason);
+        return false;
+    }
+    *file = c.fileName;
+    return true;
+}
+
 void TfrmGoodsEdit::choosePicture(int n)
 {
     if (!editing()) {
         Messages::info(QStringLiteral("进入编辑状态后方可上传图片！"));
         return;
     }
-    const FileDialogs::Choice c = FileDialogs::open(this, QStringLiteral("选择商品图片%1").arg(n), AppHome::imagesFolder(),
-                                                    PictureFiles::filters(QStringLiteral("JPG 图片 (*.jpg)")));
-    if (!c.accepted)
-        return;
+    QString file;
     QByteArray bytes;
-    QString reason;
-    if (!PictureFiles::read(c.fileName, &bytes, &reason)) {
-        Messages::info(reason);
+    if (!askPicture(QStringLiteral("选择商品图片%1").arg(n), &file, &bytes))
         return;
-    }
     // Stored as JPEG, as report templates expect.
     picture(n) = PictureFiles::asJpeg(bytes);
     refreshPictures();
@@ -459,17 +440,11 @@ void TfrmGoodsEdit::choosePicturePath(int n)
     }
     if (m_dbPictures)
         Messages::info(QStringLiteral("当前为数据库图片模式，修改本地图片路径下方方框不会更新显示。"));
-    const FileDialogs::Choice c = FileDialogs::open(this, QStringLiteral("选择本地图片%1").arg(n), AppHome::imagesFolder(),
-                                                    PictureFiles::filters(QStringLiteral("JPG 图片 (*.jpg)")));
-    if (!c.accepted)
-        return;
+    QString file;
     QByteArray bytes;
-    QString reason;
-    if (!PictureFiles::read(c.fileName, &bytes, &reason)) {
-        Messages::info(reason);
+    if (!askPicture(QStringLiteral("选择本地图片%1").arg(n), &file, &bytes))
         return;
-    }
-    setValue(pathColumn(n), storedPicturePath(c.fileName, m_absolutePaths));
+    setValue(pathColumn(n), storedPicturePath(file, m_absolutePaths));
     refreshPictures();
 }
 

@@ -53,6 +53,9 @@ protected:
 private:
     QWidget *buildPicturePage();
     void loadPictures();
+    // A picture file chosen by the user and read (false, with the message
+    // shown, when none was chosen or it is not a picture).
+    bool askPicture(const QString &title, QString *file, QByteArray *bytes);
     QByteArray &picture(int n) { return n == 1 ? m_pictures.first : m_pictures.second; }
 
     QTabWidget *m_pages;

@@ -2,16 +2,14 @@
 #include "PagedListFrm.h"
 
 #include "core/RecordSet.h"
+#include "ui/Messages.h"
+#include "ui/RecordNavigation.h"
 #include "ui/TypeTreeDropDown.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-using Guard = ScreenFrame::Guard;
-}
 
 MasterRecordWindow::MasterRecordWindow(const char *className, const QString &caption, PagedListScreen *list, int mode, QWidget *parent)
     : RecordWindow(className, caption, parent), m_list(list), m_rs(list->rows()), m_mode(mode)
@@ -20,17 +18,29 @@ MasterRecordWindow::MasterRecordWindow(const char *className, const QString &cap
 
 void MasterRecordWindow::addNavigation()
 {
-    ScreenFrame *f = frame();
-    f->addCommand({"btnFirst", QStringLiteral("首项 &F"), QString(), Guard::Logged, "go-top"}, [this] { m_rs->setCurrentRow(m_rs->rowCount() > 0 ? 0 : -1); });
-    f->addCommand({"btnPrior", QStringLiteral("前项 &P"), QString(), Guard::Logged, "go-up"}, [this] {
-        if (m_rs->currentRow() > 0)
-            m_rs->setCurrentRow(m_rs->currentRow() - 1);
-    });
-    f->addCommand({"btnNext", QStringLiteral("后项 &X"), QString(), Guard::Logged, "go-down"}, [this] {
-        if (m_rs->currentRow() + 1 < m_rs->rowCount())
-            m_rs->setCurrentRow(m_rs->currentRow() + 1);
-    });
-    f->addCommand({"btnLast", QStringLiteral("末项 &L"), QString(), Guard::Logged, "go-bottom"}, [this] { m_rs->setCurrentRow(m_rs->rowCount() - 1); });
+    AddRecordNavigation(frame(), m_rs);
+}
+
+void MasterRecordWindow::deleteCurrentRow(const QString &codeField, const std::function<bool(const QString &)> &used,
+                                          const std::function<bool(const QString &)> &remove, const QString &usedMessage)
+{
+    if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？")))
+        return;
+    if (m_rs->currentRow() < 0) {
+        Messages::info(QStringLiteral("删除失败或者已经没有记录可删除！"));
+        return;
+    }
+    const QString code = text(codeField);
+    // The delete itself checks the reference again (a document saved
+    // meanwhile on another workstation keeps its row).
+    if (used(code) || (!remove(code) && used(code))) {
+        Messages::info(usedMessage);
+        return;
+    }
+    m_rs->remove();
+    m_list->showLoadedCount();
+    SetDefault();
+    updateCaption();
 }
 
 QLineEdit *MasterRecordWindow::makeCategoryField(const char *fieldName, const char *buttonName, const QString &typeGroup, QToolButton **button,

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 class PagedListScreen;
 class QLineEdit;
@@ -35,6 +36,11 @@ public:
 protected:
     // 首项 … 末项 on the tool bar, moving the list's current row.
     void addNavigation();
+    // 删除 &D: asks first; refused with `usedMessage` while `used` says a
+    // document names the row's code; otherwise `remove` deletes it and the
+    // row leaves the list.
+    void deleteCurrentRow(const QString &codeField, const std::function<bool(const QString &)> &used,
+                          const std::function<bool(const QString &)> &remove, const QString &usedMessage);
     // The category field (always read-only, showing TypeName) with its button;
     // with `onEnter` a click into the field or tabbing to it drops the tree too.
     QLineEdit *makeCategoryField(const char *fieldName, const char *buttonName, const QString &typeGroup, QToolButton **button,

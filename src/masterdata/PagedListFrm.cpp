@@ -8,6 +8,7 @@
 #include "ui/GridStyle.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
+#include "ui/RecordNavigation.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/TypeTreeHelper.h"
 #include "ui/WidgetFills.h"
@@ -57,16 +58,9 @@ PagedListScreen::PagedListScreen(const PagedListSpec &spec, QWidget *parent)
     f->addCommand({"btnEdit", QStringLiteral("编辑 &E"), spec.editRight, Guard::Logged, "document-edit", hasRow}, [this] { openRecord(2); });
     f->addCommand({"btnAll", QStringLiteral("全部 &A"), QString(), Guard::Logged, "view-list-bullet"}, [this] { showAll(); });
     f->addSeparator();
-    f->addCommand({"btnFirst", QStringLiteral("首项 &F"), QString(), Guard::Logged, "go-top"}, [this] { m_rs->setCurrentRow(m_rs->rowCount() > 0 ? 0 : -1); });
-    f->addCommand({"btnPrior", QStringLiteral("前项 &P"), QString(), Guard::Logged, "go-up"}, [this] {
-        if (m_rs->currentRow() > 0)
-            m_rs->setCurrentRow(m_rs->currentRow() - 1);
-    });
-    f->addCommand({"btnNext", QStringLiteral("后项 &X"), QString(), Guard::Logged, "go-down"}, [this] {
-        if (m_rs->currentRow() + 1 < m_rs->rowCount())
-            m_rs->setCurrentRow(m_rs->currentRow() + 1);
-    });
-    f->addCommand({"btnLast", QStringLiteral("末项 &L"), QString(), Guard::Logged, "go-bottom"}, [this] { m_rs->setCurrentRow(m_rs->rowCount() - 1); });
+    f->addSeparator();
+    m_rs = f->addRecordSet("cdsList");
+    AddRecordNavigation(f, m_rs);
     f->addSeparator();
     f->addCommand({"btnFind", QStringLiteral("查找 &F"), spec.findRight, Guard::Logged, "edit-find"}, [this] { search(); });
     f->addPrintCommand({"btnPrint", QStringLiteral("打印 &P"), spec.printRight, Guard::Enable, "document-print"}, spec.printId,
@@ -76,7 +70,6 @@ PagedListScreen::PagedListScreen(const PagedListSpec &spec, QWidget *parent)
     f->addCommand({"btnRefresh", QStringLiteral("刷新 &R"), QString(), Guard::Logged, "view-refresh"}, [this] { showFirstPage(); });
     f->addCommand({"btnClose", QStringLiteral("关闭 &C"), QString(), Guard::Logged, "window-close"}, [this] { closeScreen(); });
 
-    m_rs = f->addRecordSet("cdsList");
     m_grid = f->addGrid(spec.gridName, spec.gridId, m_rs);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] { frame()->trigger(QStringLiteral("btnView")); });

@@ -2,12 +2,15 @@
 
 #include "ui/ComboRefill.h"
 #include "ui/FieldBinder.h"
+#include "ui/FieldGrid.h"
 #include "ui/ScreenFrame.h"
 #include "ui/WidgetFills.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -62,4 +65,36 @@ QPlainTextEdit *RecordFields::memo(const QString &column)
     m_frame->bind(m, m_rs, column);
     m_inputs << m;
     return m;
+}
+
+QPlainTextEdit *RecordFields::memoBelow(QBoxLayout *page, const QString &column)
+{
+    QPlainTextEdit *m = memo(column);
+    m->setPlaceholderText(QStringLiteral("备注"));
+    m->setMinimumHeight(50);
+    page->addWidget(m, 1);
+    return m;
+}
+
+QWidget *RecordFields::customPage(const QString &textPrefix, int texts, const QString &numberPrefix, int numbers,
+                                  QHash<QString, QLabel *> *labels)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tsCustom"));
+    auto *lay = new QVBoxLayout(page);
+    FieldGrid g(lay, 3);
+    const auto two = [](int i) { return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= texts; ++i) {
+        QLabel *l = g.add(QStringLiteral("文本%1：").arg(two(i)), text(textPrefix + two(i)));
+        if (labels)
+            labels->insert(textPrefix + two(i), l);
+    }
+    g.newRow();
+    for (int i = 1; i <= numbers; ++i) {
+        QLabel *l = g.add(QStringLiteral("数量%1：").arg(two(i)), number(numberPrefix + two(i)));
+        if (labels)
+            labels->insert(numberPrefix + two(i), l);
+    }
+    lay->addStretch(1);
+    return page;
 }

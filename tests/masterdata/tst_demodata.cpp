@@ -5,9 +5,9 @@
 
 #include "support/TestDb.h"
 #include "core/DemoData.h"
+#include "Writers.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -75,24 +75,8 @@ private slots:
     {
         const int clients = count(QStringLiteral("select count(*) from TClient"));
         const int types = count(QStringLiteral("select count(*) from DicType"));
-        const DbTarget t = TestDb::target();
-        QList<QProcess *> procs;
-        for (int i = 0; i < 2; ++i) {
-            auto *p = new QProcess(this);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("WRITER_KIND"), QString::number(t.kind));
-            env.insert(QStringLiteral("WRITER_FILE"), t.file);
-            env.insert(QStringLiteral("WRITER_SERVER"), t.server);
-            env.insert(QStringLiteral("WRITER_DATABASE"), t.database);
-            env.insert(QStringLiteral("WRITER_USER"), t.user);
-            p->setProcessEnvironment(env);
-            p->start(QStringLiteral(GOODS_WRITER), {QStringLiteral("demo"), QStringLiteral("1200")});
-            procs << p;
-        }
-        for (QProcess *p : procs) {
-            QVERIFY(p->waitForFinished(180000));
-            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
-        }
+        QString why;
+        QVERIFY2(runWriters({{"demo", "1200"}, {"demo", "1200"}}, &why), qPrintable(why));
         QCOMPARE(count(QStringLiteral("select count(*) from TClient")), clients + 2400);
         QCOMPARE(count(QStringLiteral("select count(distinct ClientCode) from TClient")), clients + 2400);
         QCOMPARE(count(QStringLiteral("select count(distinct GoodsCode) from TGoods")), count(QStringLiteral("select count(*) from TGoods")));

@@ -6,6 +6,7 @@
 
 #include "support/TestDb.h"
 #include "Typing.h"
+#include "Writers.h"
 #include "masterdata/ChooseGoodsForCbbFrm.h"
 #include "masterdata/GoodsEditFrm.h"
 #include "masterdata/GoodsFrm.h"
@@ -23,7 +24,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -411,24 +411,8 @@ void TestGoodsEdit::automaticCodesFromSeveralProcesses()
 {
     // Four workstations save articles under one category at once; each
     // takes its code from the same rule, and none is lost or doubled.
-    const DbTarget t = TestDb::target();
-    QList<QProcess *> procs;
-    for (int i = 0; i < 4; ++i) {
-        auto *p = new QProcess(this);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("WRITER_KIND"), QString::number(t.kind));
-        env.insert(QStringLiteral("WRITER_FILE"), t.file);
-        env.insert(QStringLiteral("WRITER_SERVER"), t.server);
-        env.insert(QStringLiteral("WRITER_DATABASE"), t.database);
-        env.insert(QStringLiteral("WRITER_USER"), t.user);
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(GOODS_WRITER), {QString::number(i), QStringLiteral("15")});
-        procs << p;
-    }
-    for (QProcess *p : procs) {
-        QVERIFY(p->waitForFinished(120000));
-        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
-    }
+    QString why;
+    QVERIFY2(runWriters({{"0", "15"}, {"1", "15"}, {"2", "15"}, {"3", "15"}}, &why), qPrintable(why));
     const QList<QVariantMap> rows = Db::rows(QStringLiteral("select GoodsCode from TGoods where GoodsType = '0101' and GoodsName like '并发%'"));
     QCOMPARE(rows.size(), 60);
     QSet<QString> codes;
