@@ -191,7 +191,11 @@ int RecordSet::fetchMore(int rows)
         QString sql;
         QVariantList binds;
         m_more = false;
-        if (m_next(m_rows.size() - 1, &sql, &binds)) {
+        // The next statement follows the last row read, not a row added here.
+        int last = m_rows.size() - 1;
+        while (last >= 0 && m_rows.at(last).status == RowStatus::Inserted)
+            --last;
+        if (m_next(last, &sql, &binds)) {
             execute(sql, binds);
             got = readRows(want);
         }

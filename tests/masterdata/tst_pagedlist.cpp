@@ -399,7 +399,15 @@ void TestPagedList::searchIgnoresTreeAndReadsInPackets()
     // PostgreSQL they end any open cursor of the connection).
     act(w.get(), "btnNew");
     Db::scalar(QStringLiteral("select count(*) from TGoods"));
+    // A row added meanwhile (a new article) does not end the reading.
+    w->rows()->insert();
+    w->rows()->setFieldValue(QStringLiteral("GoodsCode"), QStringLiteral("Z-NEW"));
+    w->rows()->post();
     w->rows()->fetchAll();
+    QCOMPARE(w->rows()->value(30, QStringLiteral("GoodsCode")).toString(), QStringLiteral("Z-NEW"));
+    QCOMPARE(w->rows()->rowCount(), 101);
+    w->rows()->setCurrentRow(30);
+    w->rows()->remove();
     QCOMPARE(w->rows()->rowCount(), 100);
     QCOMPARE(shownCodes(w.get(), QStringLiteral("GoodsCode")).last(), code(100));
 }
