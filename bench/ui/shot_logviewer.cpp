@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "shell/LogFrm.h"
+#include "shell/ShellStart.h"
 #include "shell/ShellStyles.h"
 #include "ui/GridPrint.h"
 #include "ui/GridStyle.h"
@@ -22,8 +23,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // As the program prepares itself: icon theme, locale, translations, font.
+    ShellStart::prepareApplication();
     // SHOT_STYLE=CYANNIGHT (or another style name) shows the screen in that style.
     if (qEnvironmentVariableIsSet("SHOT_STYLE"))
         ShellStyles::apply(qEnvironmentVariable("SHOT_STYLE"));

@@ -328,15 +328,10 @@ void TfrmFr3Mng::loadTemplateFile()
 {
     if (!editing() || m_items->currentRow() < 0)
         return;
-    const FileDialogs::Choice c = FileDialogs::open(this, QStringLiteral("选择报表模板文件"), QString(), {ReportTemplate::fileFilter()});
-    if (!c.accepted || c.fileName.isEmpty())
+    QString fileName;
+    QByteArray bytes;
+    if (!FileDialogs::openAndRead(this, QStringLiteral("选择报表模板文件"), QString(), {ReportTemplate::fileFilter()}, &fileName, &bytes))
         return;
-    QFile file(c.fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Messages::error(QStringLiteral("无法读取文件“%1”：%2").arg(c.fileName, file.errorString()));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
     // A damaged file never replaces a stored template.
     try {
         ReportTemplate::fromJson(bytes);
@@ -345,12 +340,12 @@ void TfrmFr3Mng::loadTemplateFile()
         return;
     }
     storePanel();
-    m_items->setFieldValue(QStringLiteral("mniFr3Name"), QFileInfo(c.fileName).fileName());
+    m_items->setFieldValue(QStringLiteral("mniFr3Name"), QFileInfo(fileName).fileName());
     m_items->setFieldValue(QStringLiteral("mniFr3file"), bytes);
     m_items->post();
     if (!apply())
         return;
-    m_fileName->setText(QFileInfo(c.fileName).fileName());
+    m_fileName->setText(QFileInfo(fileName).fileName());
     rebuildTestMenu();
     m_items->edit();
 }

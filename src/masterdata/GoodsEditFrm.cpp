@@ -9,7 +9,7 @@
 #include "ui/FieldGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/PictureBox.h"
+#include "ui/PictureView.h"
 #include "ui/PictureFiles.h"
 
 #include <QCheckBox>
@@ -193,7 +193,9 @@ QWidget *TfrmGoodsEdit::buildPicturePage()
         m_panel[i]->setTitle(m_dbPictures ? QStringLiteral("数据库图片%1，单击添加，右键菜单进入清空！").arg(n)
                                           : QStringLiteral("本地图片%1，通过“...”选择图片路径后方可预览！").arg(n));
         auto *pl = new QVBoxLayout(m_panel[i]);
-        m_box[i] = f->make<PictureBox>(boxes[i]);
+        m_box[i] = f->make<PictureView>(boxes[i]);
+        m_box[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_box[i]->setPlaceholderText(m_dbPictures ? QStringLiteral("单击此处添加图片") : QStringLiteral("通过下方“...”选择图片文件"));
         pl->addWidget(m_box[i], 1);
         auto *pathRow = new QHBoxLayout;
         pathRow->addWidget(new QLabel(QStringLiteral("本地图片%1：").arg(n), m_panel[i]));
@@ -219,7 +221,7 @@ QWidget *TfrmGoodsEdit::buildPicturePage()
         QAction *clear = m_boxMenu[i]->addAction(QStringLiteral("清除图片%1").arg(n));
         clear->setObjectName(QLatin1String(clears[i]));
         connect(clear, &QAction::triggered, this, [this, n] { clearPicture(n); });
-        connect(m_box[i], &PictureBox::clicked, this, [this, n] {
+        connect(m_box[i], &PictureView::clicked, this, [this, n] {
             if (m_dbPictures)
                 choosePicture(n);
         });
@@ -380,16 +382,25 @@ QString TfrmGoodsEdit::storedPicturePath(const QString &chosen, bool asChosen)
 void TfrmGoodsEdit::refreshPictures()
 {
     for (int n = 1; n <= 2; ++n) {
-        PictureBox *box = m_box[n - 1];
+        PictureView *box = m_box[n - 1];
+        // Whatever is stored is shown only when it is a JPEG, PNG or BMP picture.
+        const auto show = [box](const QByteArray &bytes) {
+            if (PictureView::imageFormat(bytes).isEmpty())
+                box->clear();
+            else
+                box->setImageData(bytes);
+        };
         if (m_dbPictures) {
-            // Whatever is stored is shown only when it is a picture.
-            box->setImage(PictureFiles::decode(picture(n)));
+            show(picture(n));
             continue;
         }
         const QString path = rows()->currentRow() >= 0 ? picturePath(text(pathColumn(n))) : QString();
         QByteArray bytes;
         QString reason;
-        box->setImage(!path.isEmpty() && PictureFiles::read(path, &bytes, &reason) ? PictureFiles::decode(bytes) : QImage());
+        if (!path.isEmpty() && PictureFiles::read(path, &bytes, &reason))
+            show(bytes);
+        else
+            box->clear();
     }
 }
 

@@ -9,7 +9,7 @@
 #include "MasterRecordWindow.h"
 #include "core/GoodsCatalogue.h"
 
-class PictureBox;
+class PictureView;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -38,7 +38,7 @@ public:
 
     bool databasePictures() const { return m_dbPictures; }
     GoodsPictures pictures() const { return m_pictures; }
-    PictureBox *pictureBox(int n) const { return m_box[n - 1]; }
+    PictureView *pictureBox(int n) const { return m_box[n - 1]; }
     // What the path column `stored` means as a file.
     static QString picturePath(const QString &stored);
     // What is stored for the chosen file: relative to the application home
@@ -65,7 +65,7 @@ private:
     bool m_dbPictures = true;
     bool m_absolutePaths = false;
     GoodsPictures m_pictures;
-    PictureBox *m_box[2] = {nullptr, nullptr};
+    PictureView *m_box[2] = {nullptr, nullptr};
     QGroupBox *m_panel[2] = {nullptr, nullptr};
     QToolButton *m_clearPath[2] = {nullptr, nullptr};
     QMenu *m_boxMenu[2] = {nullptr, nullptr};

@@ -196,15 +196,8 @@ void TfrmLog::reopen()
 
 void TfrmLog::fitColumns()
 {
-    // The fixed widths are the minimum; a larger font widens what would be
-    // cut, and titles keep a margin to their borders.
-    const QList<GridColumn> cols = m_grid->columns();
-    QHeaderView *header = m_grid->view()->horizontalHeader();
-    for (int c = 0; c < cols.size(); ++c) {
-        const int least = qMin(400, qMax(m_grid->view()->columnWidth(c), header->fontMetrics().horizontalAdvance(cols.at(c).caption) + 16));
-        m_grid->view()->resizeColumnToContents(c);
-        m_grid->view()->setColumnWidth(c, qBound(least, m_grid->view()->columnWidth(c) + 6, 400));
-    }
+    // The fixed widths are the minimum; a larger font widens what would be cut.
+    m_grid->fitColumnsToContents(400);
 }
 
 void TfrmLog::showCount()

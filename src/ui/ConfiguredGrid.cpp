@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
@@ -432,6 +435,37 @@ void ConfiguredGrid::clearSort()
     m_proxy->setSortKeys({});
 }
 
+void ConfiguredGrid::fitColumnsToContents(int widest)
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!isColumnVisible(c))
+            continue;
+        const int least = qMin(widest, qMax(m_view->columnWidth(c), header->fontMetrics().horizontalAdvance(m_columns.at(c).caption) + 16));
+        m_view->resizeColumnToContents(c);
+        m_view->setColumnWidth(c, qBound(least, m_view->columnWidth(c) + 6, widest));
+    }
+}
+
+void ConfiguredGrid::setSearchPanel(bool on)
+{
+    if (on && !m_searchBar) {
+        m_searchBar = new QWidget(this);
+        m_searchBar->setObjectName(QStringLiteral("pnlGridSearch"));
+        auto *row = new QHBoxLayout(m_searchBar);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->addWidget(new QLabel(QStringLiteral("查找："), m_searchBar));
+        m_search = new QLineEdit(m_searchBar);
+        m_search->setObjectName(QStringLiteral("edtGridSearch"));
+        m_search->setClearButtonEnabled(true);
+        row->addWidget(m_search, 1);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_searchBar);
+        connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_proxy->setSearchText(text, visibleColumns()); });
+    }
+    if (m_searchBar)
+        m_searchBar->setVisible(on);
+}
+
 void ConfiguredGrid::setEmptyText(const QString &text)
 {
     m_view->setEmptyText(text);
@@ -526,15 +560,4 @@ void ConfiguredGrid::pressEditButton(int sourceRow, int column)
     emit editButtonClicked(sourceRow, c->field);
     if (m_picker)
         m_picker(this, sourceRow, *c);
-}
-
-void ConfiguredGrid::fitColumnsToContents(int maxWidth)
-{
-    QHeaderView *header = m_view->horizontalHeader();
-    for (int c : visibleColumns()) {
-        const QString title = m_proxy->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int least = qMin(maxWidth, qMax(m_view->columnWidth(c), header->fontMetrics().horizontalAdvance(title) + 16));
-        m_view->resizeColumnToContents(c);
-        m_view->setColumnWidth(c, qBound(least, m_view->columnWidth(c) + 6, maxWidth));
-    }
 }

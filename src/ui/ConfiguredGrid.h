@@ -15,6 +15,7 @@ class GridFilterBar;
 class GridFooter;
 class GridProxyModel;
 class GridTableView;
+class QLineEdit;
 class RecordSet;
 class RecordSetModel;
 
@@ -67,9 +68,14 @@ public:
     void sortByColumn(int column, bool add = false);
     void clearSort();
 
-    // Widens the visible columns to their titles and the rows shown (never
-    // narrower than laid out, never wider than `maxWidth`).
-    void fitColumnsToContents(int maxWidth = 300);
+    // Widens the visible columns to what they show (their set widths and
+    // titles are the minimum), none wider than `widest`.
+    void fitColumnsToContents(int widest = 400);
+
+    // A "查找：" field over the grid (objectName edtGridSearch) that keeps
+    // the loaded rows containing its text in a visible column.
+    void setSearchPanel(bool on);
+    QLineEdit *searchField() const { return m_search; }
 
     void setEmptyText(const QString &text);
     QString emptyText() const;
@@ -127,5 +133,7 @@ private:
     int m_packet = 60;
     bool m_packetSet = false;
     PickerHook m_picker;
+    QWidget *m_searchBar = nullptr;
+    QLineEdit *m_search = nullptr;
     QMetaObject::Connection m_rsLink;
 };

@@ -1,5 +1,8 @@
 #include "FileDialogs.h"
 
+#include "Messages.h"
+
+#include <QFile>
 #include <QFileDialog>
 #include <QSplitter>
 
@@ -65,4 +68,20 @@ FileDialogs::Choice FileDialogs::open(QWidget *parent, const QString &title, con
     if (recorder())
         return answer(false, title, filters, QString());
     return run(parent, QFileDialog::AcceptOpen, title, folder, filters, QString(), QString());
+}
+
+bool FileDialogs::openAndRead(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters,
+                              QString *fileName, QByteArray *bytes)
+{
+    const Choice c = open(parent, title, folder, filters);
+    if (!c.accepted || c.fileName.isEmpty())
+        return false;
+    QFile file(c.fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Messages::error(QStringLiteral("无法读取文件“%1”：%2").arg(c.fileName, file.errorString()));
+        return false;
+    }
+    *fileName = c.fileName;
+    *bytes = file.readAll();
+    return true;
 }

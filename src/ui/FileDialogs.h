@@ -18,6 +18,11 @@ public:
     static Choice save(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters,
                        const QString &defaultName, const QString &defaultSuffix = QString());
     static Choice open(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters);
+    // Chooses a file to open and reads it whole into `bytes`. False when the
+    // choice is cancelled, or when the file cannot be read (said in an error
+    // message naming the file).
+    static bool openAndRead(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters,
+                            QString *fileName, QByteArray *bytes);
 
     struct Call {
         bool save;

@@ -36,6 +36,13 @@ void GridProxyModel::clearValueFilters()
     invalidateFilter();
 }
 
+void GridProxyModel::setSearchText(const QString &text, const QList<int> &columns)
+{
+    m_search = text;
+    m_searchColumns = columns;
+    invalidateFilter();
+}
+
 int GridProxyModel::compare(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
@@ -72,7 +79,12 @@ bool GridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
         if (text != it.value())
             return false;
     }
-    return true;
+    if (m_search.isEmpty())
+        return true;
+    for (int c : m_searchColumns)
+        if (sourceModel()->index(sourceRow, c).data(Qt::DisplayRole).toString().contains(m_search, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QVariant GridProxyModel::headerData(int section, Qt::Orientation o, int role) const

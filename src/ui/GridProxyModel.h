@@ -21,6 +21,10 @@ public:
     QString valueFilter(int column) const { return m_filters.value(column); }
     bool hasValueFilters() const { return !m_filters.isEmpty(); }
     void clearValueFilters();
+    // Shows only rows where one of `columns` contains `text` (any letter
+    // case); an empty text shows every row.
+    void setSearchText(const QString &text, const QList<int> &columns);
+    QString searchText() const { return m_search; }
     // Titles carry ▲/▼ (with the key's number when sorting by several columns).
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
@@ -32,4 +36,6 @@ private:
     static int compare(const QVariant &a, const QVariant &b);
     QList<SortKey> m_keys;
     QHash<int, QString> m_filters;
+    QString m_search;
+    QList<int> m_searchColumns;
 };

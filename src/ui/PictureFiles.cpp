@@ -1,37 +1,21 @@
 #include "PictureFiles.h"
+#include "PictureView.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
 constexpr qint64 MaxBytes = 32 * 1024 * 1024;
 
-bool allowed(const QByteArray &format)
-{
-    return format == "jpeg" || format == "jpg" || format == "png" || format == "bmp";
-}
 } // namespace
 
 QImage PictureFiles::decode(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > MaxBytes)
+    if (bytes.size() > MaxBytes || PictureView::imageFormat(bytes).isEmpty())
         return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // The format is read from the bytes themselves.
-    const QByteArray format = QImageReader::imageFormat(&buffer);
-    if (!allowed(format))
-        return {};
-    buffer.seek(0);
-    QImageReader reader(&buffer, format);
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    return QImage::fromData(bytes);
 }
 
 bool PictureFiles::read(const QString &path, QByteArray *bytes, QString *reason)
@@ -62,11 +46,7 @@ bool PictureFiles::read(const QString &path, QByteArray *bytes, QString *reason)
 
 QByteArray PictureFiles::asJpeg(const QByteArray &bytes)
 {
-    QBuffer probe;
-    probe.setData(bytes);
-    probe.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&probe);
-    if (format == "jpeg" || format == "jpg")
+    if (PictureView::imageFormat(bytes, {"jpeg"}) == "jpeg")
         return bytes;
     const QImage image = decode(bytes);
     if (image.isNull())

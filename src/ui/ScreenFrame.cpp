@@ -113,6 +113,15 @@ QAction *ScreenFrame::addMenuCommand(const Command &c, QMenu *menu)
     return a;
 }
 
+QAction *ScreenFrame::addSplitCommand(const Command &c, QMenu *menu, std::function<void()> handler)
+{
+    QAction *a = addCommand(c, std::move(handler));
+    a->setMenu(menu);
+    if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    return a;
+}
+
 QAction *ScreenFrame::command(const QString &name) const
 {
     return m_commands.value(name);

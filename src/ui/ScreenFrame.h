@@ -83,6 +83,9 @@ public:
     void addSeparator();
     // A tool-bar command that drops `menu` down when pressed.
     QAction *addMenuCommand(const Command &c, QMenu *menu);
+    // A tool-bar command that runs `handler` when pressed and drops `menu`
+    // down from its arrow (a button whose press means the menu's first choice).
+    QAction *addSplitCommand(const Command &c, QMenu *menu, std::function<void()> handler);
     QAction *command(const QString &name) const;
     // Triggers the command when it is enabled; false otherwise.
     bool trigger(const QString &name);

@@ -14,7 +14,7 @@
 #include "core/RecordSet.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/PictureBox.h"
+#include "ui/PictureView.h"
 #include "ui/TypeTreeDropDown.h"
 
 #include <QAction>
