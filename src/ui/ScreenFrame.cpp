@@ -265,6 +265,12 @@ QLabel *ScreenFrame::addTipLine(const QString &tipsKey)
     return m_tipLine;
 }
 
+void ScreenFrame::setTipInterval(int ms)
+{
+    if (m_tipTimer)
+        m_tipTimer->setInterval(ms);
+}
+
 void ScreenFrame::nextTip()
 {
     if (m_tips.isEmpty()) {

@@ -120,6 +120,8 @@ public:
 
     // A line at the bottom that shows the tips of `tipsKey` in turn, every 10 seconds.
     QLabel *addTipLine(const QString &tipsKey);
+    // How often the tip line moves on (10 seconds unless set).
+    void setTipInterval(int ms);
     QStringList tips() const { return m_tips; }
 
     // A child widget of the screen with its objectName ("edtQuoACode").
