@@ -69,7 +69,13 @@ void RecordSet::execute(const QString &sql, const QVariantList &binds)
     m_query.reset();
     const int kind = Db::kind(m_db);
     auto q = std::make_unique<QSqlQuery>(m_db);
-    q->setForwardOnly(true);
+    // PostgreSQL streams a forward-only result and drops the unread rows as
+    // soon as another statement runs on the connection (a rights check, a
+    // look-up), which would cut a list short without a word. There the whole
+    // result is taken at once and handed out in packets; a statement that
+    // continues by its own next-packet statements reads one bounded packet
+    // each and may stream.
+    q->setForwardOnly(kind != DbKindPostgres || bool(m_next));
     if (!q->prepare(sql))
         throw DbError(q->lastError().text());
     for (const QVariant &b : binds)
