@@ -77,16 +77,27 @@ void RecordSet::open()
     const int kind = Db::kind(m_db);
     auto q = std::make_unique<QSqlQuery>(m_db);
     q->setForwardOnly(true);
-    if (!q->prepare(m_sql)) {
-        emit reset();
-        throw DbError(q->lastError().text());
+    m_returnedResult = false;
+    m_rowsAffected = -1;
+    if (m_unprepared) {
+        if (!q->exec(m_sql)) {
+            emit reset();
+            throw DbError(q->lastError().text());
+        }
+    } else {
+        if (!q->prepare(m_sql)) {
+            emit reset();
+            throw DbError(q->lastError().text());
+        }
+        for (const QVariant &b : m_binds)
+            q->addBindValue(Db::normalise(b, kind));
+        if (!q->exec()) {
+            emit reset();
+            throw DbError(q->lastError().text());
+        }
     }
-    for (const QVariant &b : m_binds)
-        q->addBindValue(Db::normalise(b, kind));
-    if (!q->exec()) {
-        emit reset();
-        throw DbError(q->lastError().text());
-    }
+    m_returnedResult = q->isSelect();
+    m_rowsAffected = q->numRowsAffected();
     m_record = q->record();
     m_filterColumn = m_filterField.isEmpty() ? -1 : fieldIndex(m_filterField);
     m_query = std::move(q);

@@ -40,8 +40,15 @@ public:
     // an empty field switches the filter off. Takes effect at the next open().
     void setPrefixFilter(const QString &field, const QString &prefix);
 
+    // Runs the statement as written instead of preparing it (statements an
+    // administrator types, which may use what preparing refuses).
+    void setUnprepared(bool on) { m_unprepared = on; }
     // Runs the statement and reads the first packet. Throws DbError.
     void open();
+    // After open(): whether the statement gave a result (a select, even an
+    // empty one), and how many rows a change touched (-1 when unknown).
+    bool returnedResult() const { return m_returnedResult; }
+    int rowsAffected() const { return m_rowsAffected; }
     // Same statement again; the current row stays at the same index when it can.
     void reopen();
     void close();
@@ -136,4 +143,7 @@ private:
     QString m_filterPrefix;
     int m_filterColumn = -1;
     QList<ApplyError> m_errors;
+    bool m_unprepared = false;
+    bool m_returnedResult = false;
+    int m_rowsAffected = -1;
 };

@@ -66,3 +66,21 @@ FileDialogs::Choice FileDialogs::open(QWidget *parent, const QString &title, con
         return answer(false, title, filters, QString());
     return run(parent, QFileDialog::AcceptOpen, title, folder, filters, QString(), QString());
 }
+
+FileDialogs::Choice FileDialogs::folder(QWidget *parent, const QString &title, const QString &start)
+{
+    if (recorder())
+        return answer(false, title, {}, QString());
+    QFileDialog dlg(parent, title, start);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    dlg.resize(760, 460);
+    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({160, 600});
+    FileDialogs::Choice c;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return c;
+    c.accepted = true;
+    c.fileName = dlg.selectedFiles().first();
+    return c;
+}

@@ -18,6 +18,8 @@ public:
     static Choice save(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters,
                        const QString &defaultName, const QString &defaultSuffix = QString());
     static Choice open(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters);
+    // A folder (answered from the recorder like the others).
+    static Choice folder(QWidget *parent, const QString &title, const QString &start);
 
     struct Call {
         bool save;

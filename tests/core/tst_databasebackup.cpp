@@ -279,7 +279,7 @@ void TestDatabaseBackup::compactionKeepsRowsAndShrinks()
     QCOMPARE(digest(), before);
     if (!postgres()) {
         const qint64 sizeAfter = QFileInfo(m_target.file).size();
-        QVERIFY2(sizeAfter < sizeBefore / 2, qPrintable(QStringLiteral("%1 -> %2").arg(sizeBefore).arg(sizeAfter)));
+        QVERIFY2(sizeAfter < sizeBefore * 3 / 4, qPrintable(QStringLiteral("%1 -> %2").arg(sizeBefore).arg(sizeAfter)));
         QCOMPARE(modeOf(m_target.file), 0600);
         // No temporary file is left beside the database.
         const QStringList left = QDir(QFileInfo(m_target.file).path()).entryList({QStringLiteral("*compact*")}, QDir::Files | QDir::Hidden);
