@@ -79,6 +79,7 @@ TfrmAccount::TfrmAccount(QWidget *parent) : RecordWindow("TfrmAccount", QStringL
     gd->addWidget(check("G01QP003", QStringLiteral("设置路径商品图片模式下是否使用相对路径(0-采取；1-不采取)")));
     m_goodsCodeLength = f->make<QSpinBox>("edtG01QP004");
     m_goodsCodeLength->setRange(0, 30);
+    m_goodsCodeLength->setMinimumWidth(80);
     auto *lengthRow = new QHBoxLayout;
     lengthRow->addWidget(new QLabel(QStringLiteral("商品编号长度："), goods));
     lengthRow->addWidget(m_goodsCodeLength);

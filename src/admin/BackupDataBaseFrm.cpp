@@ -66,7 +66,7 @@ TfrmBackupDataBase::TfrmBackupDataBase(QWidget *parent) : RecordWindow("TfrmBack
     l->addWidget(note);
     m_toolsNote = f->make<QLabel>("lblTools");
     m_toolsNote->setWordWrap(true);
-    m_toolsNote->setStyleSheet(QStringLiteral("color: #C0392B; font-weight: bold;"));
+    m_toolsNote->setStyleSheet(QStringLiteral("color: #E74C3C; font-weight: bold;"));
     m_toolsNote->hide();
     l->addWidget(m_toolsNote);
     pages->addTab(page, server ? QStringLiteral("网络版") : QStringLiteral("单机版"));

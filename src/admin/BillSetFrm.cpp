@@ -46,7 +46,7 @@ TfrmBillSet::TfrmBillSet(QWidget *parent) : RecordWindow("TfrmBillSet", QStringL
     f->content()->addWidget(m_sample);
     auto *warning = f->make<QLabel>("lblWarning");
     warning->setText(QStringLiteral("警告：请谨慎修改上述内容，轻微的不当修改也可能直接导致系统瘫痪！"));
-    warning->setStyleSheet(QStringLiteral("color: #C0392B; font-weight: bold;"));
+    warning->setStyleSheet(QStringLiteral("color: #E74C3C; font-weight: bold;"));
     f->content()->addWidget(warning);
 
     f->declareStates({{"btnEdit", true, false}, {"btnSave", false, true}, {"btnPrint", true, false}, {"btnExport", true, false},
@@ -87,7 +87,7 @@ void TfrmBillSet::showSample()
         m_sample->setStyleSheet(QString());
     } catch (const DbError &e) {
         m_sample->setText(QStringLiteral("“%1”无法生成单据编号：%2").arg(rule.BillCaption, e.message()));
-        m_sample->setStyleSheet(QStringLiteral("color: #C0392B;"));
+        m_sample->setStyleSheet(QStringLiteral("color: #E74C3C;"));
     }
 }
 

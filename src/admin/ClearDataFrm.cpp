@@ -17,7 +17,7 @@ TfrmClearData::TfrmClearData(QWidget *parent) : RecordWindow("TfrmClearData", QS
     warning->setText(QStringLiteral("        警告：您现在的操作可能对本软件造成严重的危害，甚至导致本软件不能正常运作！您将要删除本软件的某些重要数据，"
                                     "如果您并非第一次使用本软件，我们强烈建议您在进行相关操作前，对本软件的数据进行必要的备份。如需要协助，请联系我们。"));
     warning->setWordWrap(true);
-    warning->setStyleSheet(QStringLiteral("color: #C0392B;"));
+    warning->setStyleSheet(QStringLiteral("color: #E74C3C;"));
     auto *clear = f->make<QPushButton>("btnClear");
     clear->setText(QStringLiteral("清除(&D)"));
     auto *exit = f->make<QPushButton>("btnExit");

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -89,7 +90,7 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent) : ModuleScreen("TfrmGridStyle", QS
     f->addCommand({"btnEdit", QStringLiteral("编辑 &E"), QString(), Guard::Silent, "document-properties"}, [this] { editLayout(); });
     f->addCommand({"btnSave", QStringLiteral("保存 &S"), QString(), Guard::Silent, "document-save"}, [this] { saveLayout(); });
     f->addSeparator();
-    f->addCommand({"btnShow", QStringLiteral("显隐 &F"), QString(), Guard::Silent, "view-list-details"}, [this] { showFields(); });
+    f->addCommand({"btnShow", QStringLiteral("显隐 &F"), QString(), Guard::Silent, "view-reveal"}, [this] { showFields(); });
     f->addCommand({"btnSum", QStringLiteral("合计 &U"), QString(), Guard::Silent, "accessories-calculator"}, [this] { sumFields(); });
     f->addCommand({"btnView", QStringLiteral("预览 &V"), QString(), Guard::Silent, "document-print-preview"}, [this] { rebuildPreview(); })
         ->setVisible(false);
@@ -134,7 +135,7 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent) : ModuleScreen("TfrmGridStyle", QS
     m_colourText = f->make<QLineEdit>("edtEhSumListCol");
     m_colourText->setReadOnly(true);
     m_colourText->setMaximumWidth(90);
-    auto *unify = f->make<QToolButton>("btnUnify");
+    auto *unify = f->make<QPushButton>("btnUnify");
     unify->setText(QStringLiteral("统一"));
     unify->setToolTip(QStringLiteral("保存时把所有表格的合计行颜色设为当前颜色"));
     m_frozen = f->make<QSpinBox>("edtFrozenCols");
@@ -221,7 +222,7 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent) : ModuleScreen("TfrmGridStyle", QS
     });
     connect(m_choose, &QToolButton::clicked, this, [this] { m_chooser->dropDown(m_showText, m_allLayouts); });
     connect(m_colour, &QToolButton::clicked, this, [this] { pickColour(); });
-    connect(unify, &QToolButton::clicked, this, [this] { unifyColour(); });
+    connect(unify, &QPushButton::clicked, this, [this] { unifyColour(); });
 
     f->declareStates({{"btnEdit", true, false},
                       {"btnSave", false, true},

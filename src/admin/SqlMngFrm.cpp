@@ -106,7 +106,7 @@ TfrmSqlMng::TfrmSqlMng(QWidget *parent) : ModuleScreen("TfrmSqlMng", QStringLite
 
     auto *warning = f->make<QLabel>("lblWarning");
     warning->setText(QStringLiteral("【修改后台是极其危险的操作，请慎重！】"));
-    warning->setStyleSheet(QStringLiteral("color: #C0392B; font-weight: bold;"));
+    warning->setStyleSheet(QStringLiteral("color: #E74C3C; font-weight: bold;"));
 
     // Left: tables over their fields.
     auto *left = new QSplitter(Qt::Vertical, this);
@@ -129,8 +129,7 @@ TfrmSqlMng::TfrmSqlMng(QWidget *parent) : ModuleScreen("TfrmSqlMng", QStringLite
         auto *b = f->make<QPushButton>(k.name);
         b->setText(QString::fromUtf8(k.caption));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumWidth(40);
-        kl->addWidget(b, i / 11, i % 11);
+        kl->addWidget(b, i / 8, i % 8);
         connect(b, &QPushButton::clicked, this, [this, text = QString::fromUtf8(k.text)] { insertText(text); });
         ++i;
     }
@@ -149,6 +148,7 @@ TfrmSqlMng::TfrmSqlMng(QWidget *parent) : ModuleScreen("TfrmSqlMng", QStringLite
     middle->addWidget(m_resultGrid);
     middle->setStretchFactor(0, 2);
     middle->setStretchFactor(1, 3);
+    middle->setSizes({260, 420});
 
     // Right: the library with the stored statement and its note.
     auto *library = new QWidget(this);
@@ -171,6 +171,7 @@ TfrmSqlMng::TfrmSqlMng(QWidget *parent) : ModuleScreen("TfrmSqlMng", QStringLite
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 5);
     split->setStretchFactor(2, 2);
+    split->setSizes({330, 700, 280});
     f->content()->setContentsMargins(2, 2, 2, 2);
     f->content()->addWidget(split, 1);
     auto *status = f->make<QLabel>("lblResult");
@@ -252,9 +253,13 @@ void TfrmSqlMng::runStatement()
 {
     auto *status = findChild<QLabel *>(QStringLiteral("lblResult"));
     const SqlConsole::RunOutcome r = SqlConsole::run(m_result, m_sql->toPlainText());
-    // The grid takes the columns of whatever the statement returned.
+    // The grid takes the columns of whatever the statement returned, as
+    // wide as what was read needs (within reason).
     m_resultGrid->setRecordSet(m_result);
     if (r.rows) {
+        m_resultGrid->view()->resizeColumnsToContents();
+        for (int c = 0; c < m_resultGrid->columnCount(); ++c)
+            m_resultGrid->view()->setColumnWidth(c, qBound(60, m_resultGrid->view()->columnWidth(c) + 8, 320));
         status->setText(QStringLiteral("返回 %1 条记录").arg(m_result->rowCount()) + (m_result->canFetchMore() ? QStringLiteral("（滚动可读取更多）") : QString()));
         return;
     }
