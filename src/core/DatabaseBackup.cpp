@@ -131,6 +131,14 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// Opens a read transaction on `c` and reads in it: the connection then sees
+// one state of the database until it commits, whatever others write.
+void pinSnapshot(Lite &c)
+{
+    c.exec("BEGIN");
+    c.scalar(QStringLiteral("select count(*) from sqlite_master"));
+}
+
 // Copies every page of `src` into `dst` with the online backup, in steps.
 // The destination's write transaction only commits at the last step: a stop
 // or a failure before it leaves the destination as it was.
@@ -183,10 +191,8 @@ void sqliteBackup(const QString &source, const QString &file, const Progress &pr
         PrivateFiles::createEmpty(file);
     try {
         Lite src(source, SQLITE_OPEN_READWRITE);
-        // One read transaction for the whole copy: it sees one state of the
-        // database while other programs go on writing.
-        src.exec("BEGIN");
-        src.scalar(QStringLiteral("select count(*) from sqlite_master"));
+        // One state of the database for the whole copy, while other programs go on writing.
+        pinSnapshot(src);
         {
             Lite dst(file, SQLITE_OPEN_READWRITE);
             copyPages(src, dst, progress);
@@ -231,8 +237,7 @@ int sqliteCheck(const QString &file)
 void sqliteReplace(const QString &database, const QString &file, const Progress &progress)
 {
     Lite src(file, SQLITE_OPEN_READONLY);
-    src.exec("BEGIN");
-    src.scalar(QStringLiteral("select count(*) from sqlite_master"));
+    pinSnapshot(src);
     Lite dst(database, SQLITE_OPEN_READWRITE);
     copyPages(src, dst, progress);
     src.exec("COMMIT");
@@ -537,20 +542,7 @@ QString DatabaseBackup::newBackupPath(const QString &folder, const DbTarget &t, 
 {
     PrivateFiles::makeDir(folder);
     const QString stem = QDir(folder).filePath(baseName(t) + QLatin1Char('-') + stamp.toString(QStringLiteral("yyyyMMddHHmmss")));
-    const QString ext = t.kind == DbKindPostgres ? QStringLiteral(".dump") : QString();
-    for (int n = 1;; ++n) {
-        const QString candidate = (n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n)) + ext;
-        if (QFileInfo::exists(candidate))
-            continue;
-        try {
-            PrivateFiles::createEmpty(candidate);
-            return candidate;
-        } catch (const DbError &) {
-            // Taken by another program a moment ago: try the next name.
-            if (!QFileInfo::exists(candidate) || n > 1000)
-                throw;
-        }
-    }
+    return PrivateFiles::createUnique(stem, t.kind == DbKindPostgres ? QStringLiteral(".dump") : QString());
 }
 
 QStringList DatabaseBackup::nameFilters(const DbTarget &t)

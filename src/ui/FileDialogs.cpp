@@ -19,6 +19,22 @@ FileDialogs::Choice answer(bool save, const QString &title, const QStringList &f
     return r->answers.takeFirst();
 }
 
+// Shows the dialog with room for the places list (so that its names are not
+// cut) and reads the choice.
+FileDialogs::Choice exec(QFileDialog &dlg, const QStringList &filters)
+{
+    dlg.resize(760, 460);
+    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({160, 600});
+    FileDialogs::Choice c;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return c;
+    c.accepted = true;
+    c.fileName = dlg.selectedFiles().first();
+    c.filterIndex = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
+    return c;
+}
+
 FileDialogs::Choice run(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
                         const QStringList &filters, const QString &defaultName, const QString &suffix)
 {
@@ -31,17 +47,7 @@ FileDialogs::Choice run(QWidget *parent, QFileDialog::AcceptMode mode, const QSt
     if (!defaultName.isEmpty())
         dlg.selectFile(defaultName);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
-    // Room for the places list, so that its names are not cut.
-    dlg.resize(760, 460);
-    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
-        split->setSizes({160, 600});
-    FileDialogs::Choice c;
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return c;
-    c.accepted = true;
-    c.fileName = dlg.selectedFiles().first();
-    c.filterIndex = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
-    return c;
+    return exec(dlg, filters);
 }
 } // namespace
 
@@ -74,13 +80,5 @@ FileDialogs::Choice FileDialogs::folder(QWidget *parent, const QString &title, c
     QFileDialog dlg(parent, title, start);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
-    dlg.resize(760, 460);
-    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
-        split->setSizes({160, 600});
-    FileDialogs::Choice c;
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return c;
-    c.accepted = true;
-    c.fileName = dlg.selectedFiles().first();
-    return c;
+    return exec(dlg, {});
 }

@@ -5,6 +5,7 @@
 // that meets a vanished row is a conflict; F12 shows every layout.
 
 #include "support/TestDb.h"
+#include "WidgetLookup.h"
 #include "admin/AdminScreens.h"
 #include "admin/ChooseGridIDFrm.h"
 #include "admin/FormStyleFrm.h"
@@ -79,20 +80,7 @@ QVariant option(const char *column)
     return Db::scalar(QStringLiteral("select %1 from DicGrid where GridID = ?").arg(QLatin1String(column)), {G});
 }
 
-bool trigger(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
-}
 
-template <class T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1String(name));
-}
 
 // Runs `work` on the next modal dialog of class `T` that opens, then lets it close.
 template <class T>

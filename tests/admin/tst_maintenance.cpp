@@ -6,6 +6,7 @@
 // together or not at all.
 
 #include "support/TestDb.h"
+#include "WidgetLookup.h"
 #include "admin/AdminScreens.h"
 #include "admin/BackupDataBaseFrm.h"
 #include "admin/ClearDataFrm.h"
@@ -27,11 +28,6 @@
 #include <QtTest>
 
 namespace {
-template <class T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1String(name));
-}
 
 int statements()
 {

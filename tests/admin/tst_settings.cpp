@@ -4,6 +4,7 @@
 // programs at once; duplicate old clients are merged into one.
 
 #include "support/TestDb.h"
+#include "WidgetLookup.h"
 #include "admin/AccountFrm.h"
 #include "admin/AdminScreens.h"
 #include "admin/AppSetFrm.h"
@@ -33,22 +34,11 @@
 #include <QtTest>
 
 namespace {
-template <class T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1String(name));
-}
 
 int runSyncWorker(const QStringList &a)
 {
-    DbTarget t;
-    t.kind = a.value(0).toInt();
-    t.file = a.value(1);
-    t.server = a.value(2);
-    t.database = a.value(3);
-    t.user = a.value(4);
     try {
-        Db::openShared(t);
+        Db::openShared(TestDb::targetFromArguments(a));
         for (int i = 0; i < 3; ++i) {
             AccountMaintenance::syncConfigFromDefault();
             AccountMaintenance::syncAuthorityFromDefault();
@@ -346,8 +336,7 @@ void TestSettings::synchronisingFromSeveralProgramsAtOnce()
     for (int k = 0; k < 4; ++k) {
         auto *p = new QProcess(this);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--sync-worker"), QString::number(m_target.kind), m_target.file, m_target.server, m_target.database, m_target.user});
+        p->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--sync-worker")} + TestDb::targetArguments(m_target));
         workers << p;
     }
     for (QProcess *p : std::as_const(workers)) {

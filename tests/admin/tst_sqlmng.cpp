@@ -5,6 +5,7 @@
 // of statements is kept.
 
 #include "support/TestDb.h"
+#include "WidgetLookup.h"
 #include "admin/AdminScreens.h"
 #include "admin/SqlMngFrm.h"
 #include "core/RecordSet.h"
@@ -22,20 +23,7 @@
 #include <QtTest>
 
 namespace {
-template <class T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1String(name));
-}
 
-bool trigger(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
-}
 
 const QString NoResult = QStringLiteral("当前语句(Update/Inser into)无需返回结果或语句执行有误，请自行核实。");
 }

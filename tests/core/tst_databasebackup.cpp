@@ -53,12 +53,7 @@ bool postgres()
 // until it is killed: a consistent copy always holds an even number.
 int runPairWriter(const QStringList &a)
 {
-    DbTarget t;
-    t.kind = a.value(0).toInt();
-    t.file = a.value(1);
-    t.server = a.value(2);
-    t.database = a.value(3);
-    t.user = a.value(4);
+    const DbTarget t = TestDb::targetFromArguments(a);
     try {
         QSqlDatabase db = Db::open(t, QStringLiteral("writer"));
         for (int i = 0;; ++i) {
@@ -175,9 +170,7 @@ void TestDatabaseBackup::backupIsConsistentWhileAnotherProgramWrites()
     Db::exec(QStringLiteral("delete from TStatement"));
     QProcess writer;
     writer.setProcessChannelMode(QProcess::SeparateChannels);
-    writer.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--pair-writer"), QString::number(m_target.kind), m_target.file, m_target.server, m_target.database,
-                  m_target.user});
+    writer.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--pair-writer")} + TestDb::targetArguments(m_target));
     QVERIFY(writer.waitForReadyRead(30000));
     const QString file = DatabaseBackup::newBackupPath(backupFolder(), m_target);
     DatabaseBackup::backup(m_target, file);
