@@ -237,6 +237,7 @@ int main(int argc, char **argv)
             t.start();
             LinkDatabase::generateDemo(sz, QDate::currentDate(), [](int pct) { err() << "\r" << pct << "%"; err().flush(); });
             err() << "\n";
+            err().flush();
             out() << "已生成示例数据：客户 " << sz.clients << "，商品 " << sz.goods << "，报价单 " << sz.quotes << "（每张 "
                   << sz.linesPerQuote << " 行），用时 " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " 秒\n";
             return 0;
@@ -263,6 +264,7 @@ int main(int argc, char **argv)
                 throw;
             }
             err() << "\n";
+            err().flush();
             out() << QDir::toNativeSeparators(file) << "\n";
             return 0;
         }
@@ -274,6 +276,7 @@ int main(int argc, char **argv)
             const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
             const QString safety = DatabaseBackup::restore(target, file, AppHome::backupFolder(), consoleProgress());
             err() << "\n";
+            err().flush();
             out() << "恢复前的数据库已备份到：" << QDir::toNativeSeparators(safety) << "\n";
             out() << "数据库已经成功恢复：" << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) << "\n";
             return 0;
@@ -284,6 +287,7 @@ int main(int argc, char **argv)
             const qint64 before = target.kind == DbKindSQLite ? QFileInfo(target.file).size() : -1;
             DatabaseBackup::compact(target, consoleProgress());
             err() << "\n";
+            err().flush();
             if (before >= 0)
                 out() << "数据库压缩成功：" << before << " 字节 -> " << QFileInfo(target.file).size() << " 字节\n";
             else
