@@ -32,8 +32,10 @@ WorkProgress::WorkProgress(QWidget *parent, const QString &title, const QString 
 
 WorkProgress::~WorkProgress()
 {
-    m_dialog->hide();
-    m_dialog->deleteLater();
+    // Gone at once: a message shown next must not find the window again (its
+    // delayed showing would bring it back over the message).
+    m_dialog->reset();
+    delete m_dialog;
 }
 
 std::function<bool(int)> WorkProgress::sink()
