@@ -76,12 +76,21 @@ void RecordSet::execute(const QString &sql, const QVariantList &binds)
     // continues by its own next-packet statements reads one bounded packet
     // each and may stream.
     q->setForwardOnly(kind != DbKindPostgres || bool(m_next));
-    if (!q->prepare(sql))
-        throw DbError(q->lastError().text());
-    for (const QVariant &b : binds)
-        q->addBindValue(Db::normalise(b, kind));
-    if (!q->exec())
-        throw DbError(q->lastError().text());
+    m_returnedResult = false;
+    m_rowsAffected = -1;
+    if (m_unprepared && binds.isEmpty()) {
+        if (!q->exec(sql))
+            throw DbError(q->lastError().text());
+    } else {
+        if (!q->prepare(sql))
+            throw DbError(q->lastError().text());
+        for (const QVariant &b : binds)
+            q->addBindValue(Db::normalise(b, kind));
+        if (!q->exec())
+            throw DbError(q->lastError().text());
+    }
+    m_returnedResult = q->isSelect();
+    m_rowsAffected = q->numRowsAffected();
     m_query = std::move(q);
     m_cursorOpen = true;
     m_more = false;

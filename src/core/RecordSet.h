@@ -49,8 +49,15 @@ public:
     using NextPacket = std::function<bool(int lastRow, QString *sql, QVariantList *binds)>;
     void setNextPacket(NextPacket next) { m_next = std::move(next); }
 
+    // Runs the statement as written instead of preparing it (statements an
+    // administrator types, which may use what preparing refuses).
+    void setUnprepared(bool on) { m_unprepared = on; }
     // Runs the statement and reads the first packet. Throws DbError.
     void open();
+    // After open(): whether the statement gave a result (a select, even an
+    // empty one), and how many rows a change touched (-1 when unknown).
+    bool returnedResult() const { return m_returnedResult; }
+    int rowsAffected() const { return m_rowsAffected; }
     // Same statement again; the current row stays at the same index when it can.
     void reopen();
     void close();
@@ -149,4 +156,7 @@ private:
     QString m_filterPrefix;
     int m_filterColumn = -1;
     QList<ApplyError> m_errors;
+    bool m_unprepared = false;
+    bool m_returnedResult = false;
+    int m_rowsAffected = -1;
 };
