@@ -9,6 +9,10 @@ BUILD_PACKAGES=(
   fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
 )
 TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)
+# Backups of PostgreSQL databases (tests of backup and restore on the server).
+TEST_PACKAGES+=(postgresql-client-15)
+# Making the .deb (scripts/package.sh): cpack's dependency lookup.
+DELIVERY_PACKAGES=(dpkg-dev)
 
 # Installs whatever of the given packages is missing (apt-get; sudo when not root).
 ensure_packages() {

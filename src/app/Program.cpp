@@ -6,8 +6,14 @@
 #include "registers/RegisterScreens.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellScreens.h"
+#include "shell/ShellStyles.h"
+#include "ui/AppLifecycle.h"
+#include "ui/AppStyle.h"
 #include "ui/ReportHooks.h"
 #include "ui/ScreenRegistry.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 
 void Program::registerScreens()
 {
@@ -21,6 +27,14 @@ void Program::registerScreens()
 void Program::installServices()
 {
     InstallReportServices();
+    AppStyle::setApplier([](const QString &name) { return ShellStyles::apply(name); });
+    AppLifecycle::setHandler([](bool restart) {
+        // The new run gets the same home and options; every window of this
+        // one closes with the event loops.
+        if (restart)
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        QCoreApplication::exit(0);
+    });
 }
 
 QStringList Program::screenListing()

@@ -1,6 +1,7 @@
 // vantorctl: set up an application home, add sample data, migrate databases.
 
 #include "core/AppHome.h"
+#include "core/DatabaseBackup.h"
 #include "core/DbError.h"
 #include "core/LinkDatabase.h"
 #include "core/DemoData.h"
@@ -10,6 +11,7 @@
 #include "report/PrintMenu.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QDir>
@@ -17,7 +19,30 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <csignal>
+
 namespace {
+
+QTextStream &err();
+
+// Ctrl+C during a backup, restore or compaction stops it cleanly.
+volatile std::sig_atomic_t g_interrupted = 0;
+void onInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+DatabaseBackup::Progress consoleProgress()
+{
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    return [](int percent) {
+        if (percent >= 0)
+            err() << "\r" << percent << "%";
+        err().flush();
+        return g_interrupted == 0;
+    };
+}
 
 QTextStream &out()
 {
@@ -47,6 +72,11 @@ const QList<Command> &commands()
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("clients"), QStringLiteral("goods"), QStringLiteral("quotes"),
           QStringLiteral("lines")}},
         {"migrate", "migrate [--home DIR] [--link CODE]", "备份后升级数据库", {QStringLiteral("home"), QStringLiteral("link")}},
+        {"backup", "backup  [--home DIR] [--link CODE]", "把数据库备份为 Backup 目录中的一个新文件并显示其路径",
+         {QStringLiteral("home"), QStringLiteral("link")}},
+        {"restore", "restore [--home DIR] [--link CODE] --file 备份文件", "先备份当前数据库，再用备份文件恢复数据库",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("file")}},
+        {"compact", "compact [--home DIR] [--link CODE]", "压缩数据库（其他程序打开数据库时拒绝）", {QStringLiteral("home"), QStringLiteral("link")}},
         {"report", "report  [--home DIR] [--link CODE] --print-id N --item M --code 单据编号 --out 文件.pdf [--operator 操作员]",
          "用数据库中的报表模板把一张报价单或合同输出为 PDF",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("print-id"), QStringLiteral("item"), QStringLiteral("code"),
@@ -163,6 +193,7 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("code"), QStringLiteral("单据编号"), QStringLiteral("DOCUMENT")});
     p.addOption({QStringLiteral("out"), QStringLiteral("输出的 PDF 文件"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("operator"), QStringLiteral("操作员（默认 Admin）"), QStringLiteral("NAME"), QStringLiteral("Admin")});
+    p.addOption({QStringLiteral("file"), QStringLiteral("备份文件"), QStringLiteral("FILE")});
     if (!p.parse(args)) {
         if (!p.unknownOptionNames().isEmpty())
             return usage(QStringLiteral("未知的选项 --%1。").arg(p.unknownOptionNames().first()), command);
@@ -206,6 +237,7 @@ int main(int argc, char **argv)
             t.start();
             LinkDatabase::generateDemo(sz, QDate::currentDate(), [](int pct) { err() << "\r" << pct << "%"; err().flush(); });
             err() << "\n";
+            err().flush();
             out() << "已生成示例数据：客户 " << sz.clients << "，商品 " << sz.goods << "，报价单 " << sz.quotes << "（每张 "
                   << sz.linesPerQuote << " 行），用时 " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " 秒\n";
             return 0;
@@ -219,6 +251,47 @@ int main(int argc, char **argv)
             if (!backup.isEmpty())
                 out() << "已备份到：" << QDir::toNativeSeparators(backup) << "\n";
             out() << "数据库版本：" << before << " -> " << after << "\n";
+            return 0;
+        }
+        if (name == QLatin1String("backup")) {
+            requireHome(home);
+            const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
+            const QString file = DatabaseBackup::newBackupPath(AppHome::backupFolder(), target);
+            try {
+                DatabaseBackup::backup(target, file, consoleProgress());
+            } catch (...) {
+                QFile::remove(file);
+                throw;
+            }
+            err() << "\n";
+            err().flush();
+            out() << QDir::toNativeSeparators(file) << "\n";
+            return 0;
+        }
+        if (name == QLatin1String("restore")) {
+            const QString file = p.value(QStringLiteral("file"));
+            if (file.isEmpty())
+                return usage(QStringLiteral("restore 需要 --file。"), command);
+            requireHome(home);
+            const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
+            const QString safety = DatabaseBackup::restore(target, file, AppHome::backupFolder(), consoleProgress());
+            err() << "\n";
+            err().flush();
+            out() << "恢复前的数据库已备份到：" << QDir::toNativeSeparators(safety) << "\n";
+            out() << "数据库已经成功恢复：" << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) << "\n";
+            return 0;
+        }
+        if (name == QLatin1String("compact")) {
+            requireHome(home);
+            const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
+            const qint64 before = target.kind == DbKindSQLite ? QFileInfo(target.file).size() : -1;
+            DatabaseBackup::compact(target, consoleProgress());
+            err() << "\n";
+            err().flush();
+            if (before >= 0)
+                out() << "数据库压缩成功：" << before << " 字节 -> " << QFileInfo(target.file).size() << " 字节\n";
+            else
+                out() << "数据库压缩成功。\n";
             return 0;
         }
         if (name == QLatin1String("report")) {

@@ -154,7 +154,10 @@ QSqlQuery Db::exec(const QSqlDatabase &db, const QString &sql, const QVariantLis
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库连接尚未打开。"));
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    // On PostgreSQL a forward-only query streams its rows, and the next
+    // statement on the connection silently drops the ones not read yet; the
+    // whole result is taken at once there, so callers may interleave statements.
+    q.setForwardOnly(kind(db) != DbKindPostgres);
     const int k = kind(db);
     if (binds.isEmpty()) {
         if (!q.exec(sql))

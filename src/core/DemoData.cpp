@@ -2,7 +2,13 @@
 #include "Documents.h"
 #include "NumberedSave.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
+
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -25,39 +31,134 @@ const Client kClients[] = {
 };
 
 const Goods kGoods[] = {
-    {"0101", "0101", "塑壳断路器", "250A 3P", "NM1-250S/3300", "台", 860.0, 620.0},
-    {"0101", "0101", "塑壳断路器", "400A 3P", "NM1-400S/3300", "台", 1580.0, 1160.0},
-    {"0101", "0101", "框架断路器", "1600A 3P 抽屉式", "NA1-2000-1600/3P", "台", 16800.0, 12900.0},
-    {"0101", "0101", "微型断路器", "C32 1P", "NXB-63 C32", "个", 18.5, 12.0},
-    {"0102", "0102", "交流接触器", "95A AC220V", "LC1D95M7C", "个", 680.0, 495.0},
-    {"0102", "0102", "热过载继电器", "63-80A", "LRD3363C", "个", 320.0, 228.0},
+    {"010101", "010101", "塑壳断路器", "250A 3P", "NM1-250S/3300", "台", 860.0, 620.0},
+    {"010101", "010101", "塑壳断路器", "400A 3P", "NM1-400S/3300", "台", 1580.0, 1160.0},
+    {"010103", "010103", "框架断路器", "1600A 3P 抽屉式", "NA1-2000-1600/3P", "台", 16800.0, 12900.0},
+    {"010102", "010102", "微型断路器", "C32 1P", "NXB-63 C32", "个", 18.5, 12.0},
+    {"010201", "010201", "交流接触器", "95A AC220V", "LC1D95M7C", "个", 680.0, 495.0},
+    {"010202", "010202", "热过载继电器", "63-80A", "LRD3363C", "个", 320.0, 228.0},
     {"0103", "0103", "电流互感器", "600/5 0.5级", "LMZJ1-0.5", "个", 96.0, 62.0},
     {"0103", "0103", "多功能电力仪表", "三相四线 RS485", "PD194E-9SY", "块", 580.0, 405.0},
     {"0104", "0104", "铜排", "TMY-80×8", "T2紫铜", "米", 218.0, 176.0},
     {"0104", "0104", "铜母线绝缘子", "SM-51 M10", "SM51", "个", 3.2, 1.8},
-    {"0201", "0201", "低压开关柜", "GGD 800×600×2200", "GGD2-38", "台", 28600.0, 21300.0},
-    {"0201", "0201", "抽出式开关柜", "MNS 600×800×2200", "MNS-4000", "台", 46800.0, 35100.0},
+    {"020101", "020101", "低压开关柜", "GGD 800×600×2200", "GGD2-38", "台", 28600.0, 21300.0},
+    {"020102", "020102", "抽出式开关柜", "MNS 600×800×2200", "MNS-4000", "台", 46800.0, 35100.0},
     {"0202", "0202", "动力配电箱", "600×400×1800 落地式", "XL-21", "台", 8600.0, 6100.0},
     {"0202", "0202", "照明配电箱", "400×300×140 挂墙式", "PZ30-20", "台", 780.0, 520.0},
     {"0203", "0203", "无功补偿柜", "300kvar 800×600×2200", "GGJ-300", "台", 38500.0, 28900.0},
-    {"0301", "0301", "电力电缆", "YJV-0.6/1kV 4×120+1×70", "YJV", "米", 386.0, 322.0},
-    {"0301", "0301", "控制电缆", "KVVP 10×1.5", "KVVP", "米", 16.8, 12.5},
+    {"030101", "030101", "电力电缆", "YJV-0.6/1kV 4×120+1×70", "YJV", "米", 386.0, 322.0},
+    {"030102", "030102", "控制电缆", "KVVP 10×1.5", "KVVP", "米", 16.8, 12.5},
     {"0302", "0302", "辅材及安装附件", "柜内二次线及标识", "FC-01", "套", 1200.0, 760.0},
 };
 
+// The category trees: goods three levels deep under the delivered 01/02/03,
+// clients and suppliers two, casings one.
 const char *kTypes[][3] = {
-    {"商品", "0101", "断路器"}, {"商品", "0102", "接触器与继电器"}, {"商品", "0103", "互感器与仪表"}, {"商品", "0104", "母线与绝缘件"},
-    {"商品", "0201", "低压开关柜"}, {"商品", "0202", "配电箱"}, {"商品", "0203", "无功补偿装置"},
-    {"商品", "0301", "电线电缆"}, {"商品", "0302", "安装辅材"},
-    {"客户", "0101", "华东区"}, {"客户", "0102", "华南区"}, {"客户", "0103", "西南及华北区"},
+    {"商品", "0101", "断路器"}, {"商品", "010101", "塑壳断路器"}, {"商品", "010102", "微型断路器"}, {"商品", "010103", "框架断路器"},
+    {"商品", "0102", "接触器与继电器"}, {"商品", "010201", "交流接触器"}, {"商品", "010202", "热过载继电器"},
+    {"商品", "0103", "互感器与仪表"}, {"商品", "010301", "电流互感器"}, {"商品", "010302", "电力仪表"},
+    {"商品", "0104", "母线与绝缘件"},
+    {"商品", "0201", "低压开关柜"}, {"商品", "020101", "固定式开关柜"}, {"商品", "020102", "抽出式开关柜"},
+    {"商品", "0202", "配电箱"}, {"商品", "0203", "无功补偿装置"},
+    {"商品", "0301", "电线电缆"}, {"商品", "030101", "电力电缆"}, {"商品", "030102", "控制电缆"}, {"商品", "0302", "安装辅材"},
+    {"客户", "0101", "华东区"}, {"客户", "010101", "上海"}, {"客户", "010102", "江苏"}, {"客户", "010103", "浙江"},
+    {"客户", "0102", "华南区"}, {"客户", "0103", "西南及华北区"}, {"客户", "0201", "东南亚"}, {"客户", "0202", "中东"},
+    {"供应商", "0101", "低压电器"}, {"供应商", "0102", "电线电缆"}, {"供应商", "0201", "钣金加工"}, {"供应商", "0202", "表面处理"},
     {"壳体", "0101", "GGD柜体"}, {"壳体", "0102", "MNS柜体"},
 };
 
+// Adds the categories a group does not have yet. Serialised against a
+// second run at once (SQLite: the write transaction; PostgreSQL: a lock on
+// the table), so that no category is entered twice.
+void addCategories(const QSqlDatabase &db)
+{
+    Transaction tx(db);
+    if (Db::kind(db) == DbKindPostgres)
+        Db::exec(db, QStringLiteral("lock table DicType in share row exclusive mode"));
+    for (const auto &t : kTypes)
+        Db::exec(db, QStringLiteral("insert into DicType (TypeGroup, TypeCode, TypeName) select ?, ?, ? where not exists"
+                                    " (select 1 from DicType where TypeGroup = ? and TypeCode = ?)"),
+                 {QString::fromUtf8(t[0]), QString::fromUtf8(t[1]), QString::fromUtf8(t[2]), QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
+    tx.commit();
+}
+
+// A small product picture (JPEG) of one of four kinds: a switchboard, a
+// breaker, a cable drum or a meter; drawn, so no file is needed.
+QByteArray drawPicture(int kind, int variant)
+{
+    QImage img(320, 240, QImage::Format_RGB32);
+    img.fill(QColor(0xF4, 0xF6, 0xF8));
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor steel(0x9A, 0xA5, 0xB1), dark(0x3C, 0x46, 0x50);
+        const QColor accent = QColor::fromHsv((variant * 47) % 360, 150, 200);
+        p.setPen(QPen(dark, 2));
+        switch (kind % 4) {
+        case 0:   // switchboard: two doors, handles, vents, a meter window
+            p.setBrush(steel.lighter(115));
+            p.drawRect(90, 20, 140, 200);
+            p.drawLine(160, 20, 160, 220);
+            p.setBrush(accent);
+            p.drawRect(105, 40, 40, 24);
+            p.setBrush(dark);
+            p.drawRect(148, 110, 6, 24);
+            p.drawRect(166, 110, 6, 24);
+            for (int y = 180; y < 210; y += 8)
+                p.drawLine(180, y, 215, y);
+            break;
+        case 1:   // breaker: body, terminals, toggle
+            p.setBrush(QColor(0xEE, 0xEE, 0xEA));
+            p.drawRoundedRect(110, 30, 100, 180, 8, 8);
+            p.setBrush(dark);
+            for (int x = 125; x < 200; x += 28) {
+                p.drawRect(x, 36, 14, 16);
+                p.drawRect(x, 188, 14, 16);
+            }
+            p.setBrush(accent);
+            p.drawRoundedRect(145, 95, 30, 50, 4, 4);
+            break;
+        case 2:   // cable drum
+            p.setBrush(QColor(0xC8, 0x9B, 0x6A));
+            p.drawEllipse(QPoint(160, 120), 95, 95);
+            p.setBrush(accent.darker(140));
+            for (int r = 80; r > 30; r -= 12)
+                p.drawEllipse(QPoint(160, 120), r, r);
+            p.setBrush(QColor(0xC8, 0x9B, 0x6A));
+            p.drawEllipse(QPoint(160, 120), 22, 22);
+            break;
+        default:   // meter: square face with a dial
+            p.setBrush(QColor(0x30, 0x34, 0x3A));
+            p.drawRect(85, 45, 150, 150);
+            p.setBrush(QColor(0xE8, 0xF0, 0xE0));
+            p.drawRect(100, 60, 120, 80);
+            p.setPen(QPen(accent.darker(150), 3));
+            p.drawLine(160, 130, 160 + (variant % 5) * 10 - 20, 75);
+            break;
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, "JPEG", 85))
+        return {};
+    return bytes;
+}
+
+// The picture as a value to bind: no picture when it could not be made.
+QVariant pictureValue(int kind, int variant)
+{
+    const QByteArray bytes = drawPicture(kind, variant);
+    return bytes.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(bytes);
+}
+
+QString goodsCode(int index) { return QStringLiteral("SP%1").arg(index + 1, 5, 10, QLatin1Char('0')); }
 
 } // namespace
 
 void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
 {
+    addCategories(db);
     Transaction tx(db);
     Db::exec(db, QStringLiteral(
         "update DicComp set CoCnName=?, CoEnName=?, CoCnAbridge=?, CoEnAbridge=?, CoCnCorporate=?, CoEnCorporate=?, CoCnContact=?,"
@@ -70,13 +171,12 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
          QStringLiteral("0512-68051235"), QStringLiteral("sales@vantor-electric.cn"), QStringLiteral("www.vantor-electric.cn"),
          QStringLiteral("91320505MA1WXXXX0Q"), QStringLiteral("中国银行苏州高新技术产业开发区支行"), QStringLiteral("4627 5812 0945"),
          QStringLiteral("苏州市高新区狮山路35号"), QStringLiteral("BKCHCNBJ95G")});
-    for (const auto &t : kTypes)
-        Db::exec(db, QStringLiteral("insert into DicType (TypeGroup, TypeCode, TypeName) values (?,?,?)"),
-                 {QString::fromUtf8(t[0]), QString::fromUtf8(t[1]), QString::fromUtf8(t[2])});
     int ci = 0;
     for (const Client &c : kClients) {
-        const QString type = QString::fromUtf8(c.type) == QLatin1String("01") && QString::fromUtf8(c.flag) == QStringLiteral("客户")
-            ? QStringLiteral("01%1").arg(ci % 3 + 1, 2, 10, QLatin1Char('0')) : QString::fromUtf8(c.type);
+        const bool client = QString::fromUtf8(c.flag) == QStringLiteral("客户");
+        const QString type = client ? (QString::fromUtf8(c.type) == QLatin1String("01") ? QStringLiteral("01%1").arg(ci % 3 + 1, 2, 10, QLatin1Char('0'))
+                                                                                         : QStringLiteral("0201"))
+                                    : QString::fromUtf8(c.type) + QStringLiteral("01");
         Db::exec(db, QStringLiteral(
             "insert into TClient (ClientFlag, ClientCode, ClientName, ClientType, ClientGrade, ClientAbbr, ClientLegal, ClientContact,"
             " ClientContactMP, ClientTel, ClientFax, ClientEmail, ClientAddress, ClientZip, ClientBank, ClientZh, ClientTax,"
@@ -100,6 +200,12 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
              g.price * 0.92, g.price, g.price * 1.1, g.cost, g.price, g.cost, 0.13,
              gi < 10 ? QStringLiteral("正泰电器股份有限公司华东销售分公司") : QStringLiteral("苏州精工钣金加工厂"),
              gi < 10 ? QStringLiteral("正泰电器") : QStringLiteral("万拓电气"), QStringLiteral("GB/T 7251.1")});
+        // A few articles come with a picture.
+        static const int pictured[][2] = {{0, 1}, {2, 1}, {7, 3}, {10, 0}, {11, 0}, {15, 2}};
+        for (const auto &pc : pictured)
+            if (pc[0] == gi)
+                Db::exec(db, QStringLiteral("update TGoods set GImage01 = ? where GoodsCode = ?"),
+                         {pictureValue(pc[1], gi), QString::fromUtf8(g.code) + QStringLiteral("%1").arg(gi + 1, 5, 10, QLatin1Char('0'))});
         ++gi;
     }
     Db::exec(db, QStringLiteral("insert into TKeTi (KtType, KtCode, KtName, KtSpec, KtModel, KtPrice) values (?,?,?,?,?,?)"),
@@ -236,19 +342,174 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
 namespace {
 // Codes of generated counterparts and goods follow on from what is stored,
 // taken under the same lock and retry as document numbers.
-ThlRecNo codeRule(const char *table, const char *column, const char *prefix)
+// What generated rows are made of.
+const char *const kCities[] = {"上海", "北京", "广州", "深圳", "苏州", "杭州", "南京", "无锡", "宁波", "常州", "合肥", "武汉", "长沙", "成都", "重庆", "西安",
+                               "郑州", "济南", "青岛", "天津", "沈阳", "大连", "厦门", "福州", "南昌", "昆明", "贵阳", "南宁", "太原", "石家庄", "佛山"};
+const char *const kAreaCodes[] = {"021", "010", "020", "0755", "0512", "0571", "025", "0510", "0574", "0519", "0551", "027", "0731", "028", "023", "029",
+                                  "0371", "0531", "0532", "022", "024", "0411", "0592", "0591", "0791", "0871", "0851", "0771", "0351", "0311", "0757"};
+const char *const kZips[] = {"200", "100", "510", "518", "215", "310", "210", "214", "315", "213", "230", "430", "410", "610", "400", "710",
+                             "450", "250", "266", "300", "110", "116", "361", "350", "330", "650", "550", "530", "030", "050", "528"};
+// The category of a domestic client by its city (上海, 江苏, 浙江, 华南, the rest).
+const char *const kCityTypes[] = {"010101", "0103", "0102", "0102", "010102", "010103", "010102", "010102", "010103", "010102", "0103",
+                                  "0103", "0103", "0103", "0103", "0103", "0103", "0103", "0103", "0103", "0103", "0103", "0102",
+                                  "0102", "0103", "0103", "0103", "0102", "0103", "0103", "0102"};
+const char *const kWords[] = {"华通", "恒信", "中天", "宏达", "金桥", "瑞丰", "永盛", "东方", "新纪元", "长城", "星河", "远航", "博远", "诚信", "鼎盛",
+                              "汇丰", "嘉禾", "锦程", "凯旋", "蓝天", "联创", "茂源", "铭泰", "南华", "鹏程", "启明", "荣发", "盛世", "泰和", "天成",
+                              "万方", "伟业", "祥瑞", "鑫源", "亚泰", "裕隆", "正大", "致远", "中联", "卓越", "海川", "安泰", "华信"};
+const char *const kTrades[] = {"电力工程", "机电设备", "建筑工程", "智能科技", "能源科技", "水务", "环保科技", "数据科技", "置业", "自动化",
+                               "电气", "工业设备", "轨道交通", "新能源", "物业管理", "冶金", "化工", "制药", "食品", "纺织", "港务", "市政工程",
+                               "通信技术"};
+// Supplier trades with their supplier category.
+const char *const kSupplierTrades[][2] = {{"电器", "0101"}, {"电气元件", "0101"}, {"开关设备", "0101"}, {"仪器仪表", "0101"}, {"电子", "0101"},
+                                          {"电线电缆", "0102"}, {"铜材", "0102"}, {"线缆", "0102"}, {"绝缘材料", "0102"}, {"母线", "0102"},
+                                          {"钣金制造", "0201"}, {"精密机械", "0201"}, {"五金制品", "0201"}, {"机柜制造", "0201"}, {"冲压件", "0201"},
+                                          {"焊接", "0201"}, {"喷涂", "0202"}, {"表面处理", "0202"}, {"电镀", "0202"}, {"防腐工程", "0202"},
+                                          {"包装材料", "0201"}, {"紧固件", "0201"}, {"标识制作", "0202"}};
+const char *const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡", "郭", "何", "高", "林",
+                                 "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹"};
+const char *const kGivenNames[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰", "娟", "涛", "明", "超", "秀英", "霞",
+                                   "平", "刚", "桂英", "建华", "志强", "海燕", "晓东", "国庆", "文博", "雪梅", "宏伟", "立新", "春燕", "子涵", "浩然",
+                                   "欣怡", "俊杰", "思远", "雨桐", "嘉怡", "天佑"};
+const char *const kDistricts[] = {"高新区", "经济开发区", "工业园区", "滨江区", "新城区", "开发区", "城南区", "东湖区", "西城区", "临港新区"};
+const char *const kRoads[] = {"科技路", "创业大道", "建设路", "人民路", "解放路", "新华路", "长江路", "黄河路", "中山路", "和平路",
+                              "工业大道", "迎宾路", "金山路", "锦绣路", "光明路", "振兴路", "华夏路", "东风路", "复兴路", "胜利路"};
+const char *const kBanks[] = {"中国工商银行", "中国建设银行", "中国银行", "中国农业银行", "招商银行", "交通银行"};
+
+template <class T, size_t N>
+QString pick(const T (&list)[N], qint64 i)
 {
-    ThlRecNo r;
-    r.BillTableName = QString::fromLatin1(table);
-    r.BillRecNoField = QString::fromLatin1(column);
-    r.BillPrefix1 = QString::fromLatin1(prefix);
-    r.BillNumLenght = 6;
-    return r;
+    return QString::fromUtf8(list[i % qint64(N)]);
+}
+
+QString digits(qint64 value, int width)
+{
+    qint64 limit = 1;
+    for (int k = 0; k < width; ++k)
+        limit *= 10;
+    return QStringLiteral("%1").arg(value % limit, width, 10, QLatin1Char('0'));
+}
+
+// One client or supplier row (the generator's column order) for code number
+// `n`; the name follows from the number, so names never repeat.
+QVariantList sampleCounterpart(bool supplier, const QString &code, qint64 n)
+{
+    const qint64 i = qMax<qint64>(n, 1) - 1;
+    constexpr qint64 cities = std::size(kCities), words = std::size(kWords), trades = std::size(kTrades);
+    // 31, 43 and 23 have no common factor: every number below their product
+    // gives another city, word and trade together, and all three vary at once.
+    const qint64 city = i % cities;
+    const QString word = pick(kWords, i);
+    const qint64 t = i % trades;
+    const qint64 round = i / (cities * words * trades);
+    const QString trade = supplier ? QString::fromUtf8(kSupplierTrades[t][0]) : pick(kTrades, t);
+    QString name = pick(kCities, city) + word + trade + QStringLiteral("有限公司");
+    if (round > 0)
+        name += QStringLiteral("第%1分公司").arg(round + 1);
+    const QString type = supplier ? QString::fromUtf8(kSupplierTrades[t][1]) : pick(kCityTypes, city);
+    auto person = [&](int salt) { return pick(kSurnames, i * 7 + salt) + pick(kGivenNames, i * 13 + salt * 3); };
+    const QString area = pick(kAreaCodes, city);
+    const QString tel = area + QLatin1Char('-') + digits(60000000 + (i * 7919) % 30000000, 8);
+    const QString fax = area + QLatin1Char('-') + digits(60000000 + (i * 7919 + 1) % 30000000, 8);
+    static const char *const grades[] = {"A级", "B级", "C级"};
+    static const char *const supplierGrades[] = {"战略供应商", "优选供应商", "合格供应商"};
+    return {supplier ? QStringLiteral("供应商") : QStringLiteral("客户"), code, name, type,
+            supplier ? pick(supplierGrades, i) : pick(grades, i), word + trade.left(2), person(1), person(2),
+            QStringLiteral("13") + digits(100000000 + (i * 104729) % 900000000, 9), tel, fax,
+            QStringLiteral("contact%1@example.com.cn").arg(n), person(3), tel,
+            pick(kCities, city) + QStringLiteral("市") + pick(kDistricts, i / 3) + pick(kRoads, i / 7) + QString::number(1 + i % 399)
+                + QStringLiteral("号"),
+            pick(kZips, city) + digits(i % 1000, 3), pick(kBanks, i) + pick(kCities, city) + QStringLiteral("分行"),
+            QStringLiteral("6222") + digits(i * 982451653LL, 15),
+            QStringLiteral("91") + digits(320000 + city * 100, 6) + QStringLiteral("MA") + digits(i * 37, 8)
+                + QLatin1Char("0123456789ABCDEFGHJK"[i % 20]),
+            supplier ? QStringLiteral("采购部") : QStringLiteral("销售部"), QStringLiteral("Admin"), QStringLiteral("人民币")};
+}
+
+// Article families of the catalogue: category, name, unit, maker, and the
+// specification, model and default price choices parted by "|".
+struct Family {
+    const char *type, *name, *unit, *maker, *specs, *models, *prices;
+};
+const Family kFamilies[] = {
+    {"010101", "塑壳断路器", "台", "正泰电器", "100A 3P|160A 3P|250A 3P|400A 3P|630A 3P|250A 4P", "NM1-100S|NM1-160S|NM1-250S|NM1-400S|NM1-630S|NM1-250H",
+     "520|690|860|1580|2980|1180"},
+    {"010102", "微型断路器", "个", "施耐德电气", "C10 1P|C16 1P|C32 1P|C63 1P|C32 3P|C63 3P",
+     "iC65N-C10|iC65N-C16|iC65N-C32|iC65N-C63|iC65N-C32/3|iC65N-C63/3", "16.5|16.5|18.5|29|62|98"},
+    {"010103", "框架断路器", "台", "常熟开关", "1600A 3P 抽屉式|2000A 3P 抽屉式|2500A 3P 抽屉式|3200A 3P 抽屉式", "CW3-1600|CW3-2000|CW3-2500|CW3-3200",
+     "16800|19600|23800|31500"},
+    {"010201", "交流接触器", "个", "施耐德电气", "9A AC220V|18A AC220V|32A AC220V|65A AC220V|95A AC220V|150A AC220V",
+     "LC1D09M7C|LC1D18M7C|LC1D32M7C|LC1D65M7C|LC1D95M7C|LC1D150M7C", "98|136|232|460|680|1260"},
+    {"010202", "热过载继电器", "个", "施耐德电气", "2.5-4A|9-13A|23-32A|48-65A|63-80A", "LRD08C|LRD16C|LRD32C|LRD3359C|LRD3363C", "118|126|168|296|320"},
+    {"010301", "电流互感器", "个", "正泰电器", "100/5 0.5级|200/5 0.5级|400/5 0.5级|600/5 0.5级|1000/5 0.5级",
+     "LMZJ1-0.5-100|LMZJ1-0.5-200|LMZJ1-0.5-400|LMZJ1-0.5-600|LMZJ1-0.5-1000", "58|62|76|96|138"},
+    {"010302", "多功能电力仪表", "块", "安科瑞", "三相四线 RS485|三相四线 谐波|单相 RS485", "PD194E-9SY|PD194Z-9HY|PD194E-2S4", "580|1280|260"},
+    {"0104", "铜排", "米", "江西铜业", "TMY-30×4|TMY-40×4|TMY-60×6|TMY-80×8|TMY-100×10", "T2-30×4|T2-40×4|T2-60×6|T2-80×8|T2-100×10", "48|62|128|218|335"},
+    {"020101", "固定式低压开关柜", "台", "万拓电气", "GGD 800×600×2200|GGD 1000×600×2200|GGD 800×800×2200", "GGD2-38|GGD2-39|GGD3-15", "26800|28600|31200"},
+    {"020102", "抽出式低压开关柜", "台", "万拓电气", "MNS 600×800×2200|MNS 800×1000×2200|MNS 1000×1000×2200", "MNS-2500|MNS-3200|MNS-4000",
+     "41200|46800|52600"},
+    {"0202", "动力配电箱", "台", "万拓电气", "600×400×1800 落地式|800×500×1800 落地式|400×300×140 挂墙式", "XL-21|XL-21A|PZ30-20", "8600|9800|780"},
+    {"0203", "无功补偿柜", "台", "万拓电气", "200kvar 800×600×2200|300kvar 800×600×2200|400kvar 1000×600×2200", "GGJ-200|GGJ-300|GGJ-400",
+     "29800|38500|46200"},
+    {"030101", "电力电缆", "米", "远东电缆", "YJV-0.6/1kV 3×35+1×16|YJV-0.6/1kV 4×70+1×35|YJV-0.6/1kV 4×120+1×70|YJV-0.6/1kV 4×185+1×95",
+     "YJV-35|YJV-70|YJV-120|YJV-185", "92|186|386|568"},
+    {"030102", "控制电缆", "米", "远东电缆", "KVVP 4×1.5|KVVP 7×1.5|KVVP 10×1.5|KVVP 14×2.5", "KVVP-4|KVVP-7|KVVP-10|KVVP-14", "7.2|11.8|16.8|32.5"},
+    {"0302", "安装辅材", "套", "万拓电气", "柜内二次线及标识|接地铜排及螺栓|电缆桥架附件", "FC-01|FC-02|FC-03", "1200|680|460"},
+};
+
+// One article row (the generator's column order, without the picture) for
+// code number `n`: its family, a specification, the model (later series of
+// an article carry a series number) and prices around the family's price.
+QVariantList sampleArticle(const QString &code, qint64 n, QRandomGenerator &rnd)
+{
+    const qint64 i = qMax<qint64>(n, 1) - 1;
+    constexpr qint64 families = std::size(kFamilies);
+    const Family &f = kFamilies[i % families];
+    const QStringList specs = QString::fromUtf8(f.specs).split(QLatin1Char('|'));
+    const QStringList models = QString::fromUtf8(f.models).split(QLatin1Char('|'));
+    const QStringList prices = QString::fromUtf8(f.prices).split(QLatin1Char('|'));
+    const qint64 k = (i / families) % specs.size();
+    const qint64 series = i / (families * specs.size());
+    const QString model = series > 0 ? models.at(k) + QStringLiteral("-%1").arg(series, 3, 10, QLatin1Char('0')) : models.at(k);
+    const auto money = [](double v) { return std::round(v * 100.0) / 100.0; };
+    const double price = money(prices.at(k).toDouble() * (0.95 + rnd.bounded(11) / 100.0));
+    const bool made = QString::fromUtf8(f.maker) == QStringLiteral("万拓电气");
+    static const char *const suppliers[] = {"正泰电器股份有限公司华东销售分公司", "施耐德电气（中国）有限公司上海分公司", "上海良信电器股份有限公司"};
+    return {code, QString::fromUtf8(f.name), QString::fromUtf8(f.type), specs.at(k), model, QString::fromUtf8(f.unit),
+            made ? QStringLiteral("GB/T 7251.1") : QStringLiteral("CCC认证"), made ? QStringLiteral("成品仓") : QStringLiteral("原料仓"),
+            made ? QStringLiteral("自制") : QStringLiteral("外购"), money(price * 0.9), price, money(price * 1.15), money(price * 0.72), price,
+            money(price * 0.73), 0.13, made ? QStringLiteral("苏州精工钣金加工厂") : pick(suppliers, i / 7), QString::fromUtf8(f.maker)};
 }
 
 // Rows are written in transactions of this many documents, so that another
 // writer (or a second run) waits for one batch, never for the whole run.
 constexpr int Batch = 1000;
+
+// Codes of generated clients and goods: the prefix, "-" and a serial of six
+// digits after the highest such code stored (read through the code's unique
+// index, so a batch costs the same at a million rows as at the first).
+// Each batch is written under the write lock (SQLite: the IMMEDIATE
+// transaction; PostgreSQL: a lock on the table), so that two runs at once
+// never take the same codes.
+void inCodeBatches(const QSqlDatabase &db, const char *table, const char *column, const char *prefix, int count,
+                   const std::function<void(int, const QString &)> &writeOne)
+{
+    const QString t = Db::ident(QLatin1String(table));
+    const QString c = Db::ident(QLatin1String(column));
+    const QString head = QLatin1String(prefix) + QLatin1Char('-');
+    for (int from = 0; from < count; from += Batch) {
+        Transaction tx(db);
+        if (Db::kind(db) == DbKindPostgres)
+            Db::exec(db, QStringLiteral("lock table %1 in share row exclusive mode").arg(t));
+        const QString top = Db::scalar(db, QStringLiteral("select %1 from %2 where %1 >= ? and %1 <= ? and length(%1) = ? order by %1 desc limit 1")
+                                               .arg(c, t),
+                                       {head + QStringLiteral("000000"), head + QStringLiteral("999999"), head.size() + 6})
+                                .toString();
+        qint64 serial = top.isEmpty() ? 0 : top.mid(head.size()).toLongLong();
+        for (int i = from; i < qMin(count, from + Batch); ++i)
+            writeOne(i, head + QStringLiteral("%1").arg(++serial, 6, 10, QLatin1Char('0')));
+        tx.commit();
+    }
+}
 
 void inBatches(NumberedSave save, int count, const std::function<void(int, const NumberedSave::NumberSource &)> &writeOne)
 {
@@ -265,33 +526,36 @@ void inBatches(NumberedSave save, int count, const std::function<void(int, const
 void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &today, const std::function<void(int)> &progress)
 {
     auto rnd = QRandomGenerator(20261213u);
-    const QStringList goodsTypes = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
-    // Clients
+    if (sz.clients > 0 || sz.goods > 0)
+        addCategories(db);
+    // Clients and suppliers: made-up firms with their contacts; the name is
+    // chosen by the code's number, so that names stay unique over runs.
     if (sz.clients > 0) {
-        PreparedStatement st(db, QStringLiteral("insert into TClient (ClientFlag, ClientCode, ClientName, ClientType, ClientContact, ClientTel,"
-                                                " ClientAddress, ClientSalesman) values (?,?,?,?,?,?,?,?)"));
-        inBatches(NumberedSave::forRule(codeRule("TClient", "ClientCode", "WL"), db), sz.clients,
-                  [&](int i, const NumberedSave::NumberSource &next) {
+        PreparedStatement st(db, QStringLiteral(
+            "insert into TClient (ClientFlag, ClientCode, ClientName, ClientType, ClientGrade, ClientAbbr, ClientLegal, ClientContact,"
+            " ClientContactMP, ClientTel, ClientFax, ClientEmail, ClientCFO, ClientCFOTel, ClientAddress, ClientZip, ClientBank, ClientZh,"
+            " ClientTax, ClientAdminDept, ClientSalesman, ClientCurrency) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        inCodeBatches(db, "TClient", "ClientCode", "WL", sz.clients, [&](int i, const QString &code) {
             const bool supplier = i % 5 == 4;
-            const QString code = next(today);
-            st.exec({supplier ? QStringLiteral("供应商") : QStringLiteral("客户"), code,
-                     QStringLiteral("%1示例有限公司%2").arg(supplier ? QStringLiteral("供应") : QStringLiteral("客户"), code),
-                     QStringLiteral("01"), QStringLiteral("联系人%1").arg(i + 1), QStringLiteral("0512-6%1").arg(1000000 + i),
-                     QStringLiteral("江苏省苏州市示例路%1号").arg(i + 1), QStringLiteral("Admin")});
+            st.exec(sampleCounterpart(supplier, code, code.section(QLatin1Char('-'), -1).toInt()));
         });
     }
     if (progress)
         progress(5);
     QStringList goodsCodes;
+    // Goods: articles of the catalogue's families with their three
+    // quotation prices; the first ones of a run come with a picture.
     if (sz.goods > 0) {
-        PreparedStatement st(db, QStringLiteral("insert into TGoods (GoodsCode, GoodsName, GoodsType, GoodsSpec, GoodsModel, GoodsUnits, GoodsQDPrice,"
-                                                " GoodsInPrice) values (?,?,?,?,?,?,?,?)"));
-        inBatches(NumberedSave::forRule(codeRule("TGoods", "GoodsCode", "SP"), db), sz.goods,
-                  [&](int i, const NumberedSave::NumberSource &next) {
-            const double price = 10 + rnd.bounded(100000) / 10.0;
-            const QString code = next(today);
-            st.exec({code, QStringLiteral("示例商品%1").arg(i + 1), goodsTypes.at(i % 3), QStringLiteral("规格%1").arg(i % 50),
-                     QStringLiteral("型号%1").arg(i % 200), QStringLiteral("台"), price, price * 0.7});
+        PreparedStatement st(db, QStringLiteral(
+            "insert into TGoods (GoodsCode, GoodsName, GoodsType, GoodsSpec, GoodsModel, GoodsUnits, GoodsSafety, DefaultDepot, GoodsProperty,"
+            " GoodsQLPrice, GoodsQDPrice, GoodsQHPrice, GoodsInPrice, GoodsOutPrice, GoodsAvePrice, GoodsTax, GoodsSupplier, GoodsProduct, GImage01)"
+            " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        int pictures = 0;
+        inCodeBatches(db, "TGoods", "GoodsCode", "SP", sz.goods, [&](int i, const QString &code) {
+            QVariantList row = sampleArticle(code, code.section(QLatin1Char('-'), -1).toInt(), rnd);
+            row << (pictures < 12 ? pictureValue(i, i) : QVariant(QMetaType::fromType<QByteArray>()));
+            ++pictures;
+            st.exec(row);
         });
     }
     {

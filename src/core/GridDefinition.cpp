@@ -1,6 +1,7 @@
 #include "GridDefinition.h"
 #include "Database.h"
 #include "Lookups.h"
+#include "RecordSet.h"
 
 namespace {
 int intOf(const QVariantMap &row, const char *name)
@@ -107,4 +108,133 @@ QString GridDefinitions::caption(int gridId, const QString &field)
     return Db::scalar(QStringLiteral("select Caption from DicGrids where GridID = ? and FieldName = ? and GridUser = ? order by GridsID"),
                       {gridId, field, QStringLiteral("系统默认")})
         .toString();
+}
+
+void GridDefinitions::openLayouts(RecordSet *rs, bool all, const QString &filter)
+{
+    QString sql = QStringLiteral("select * from DicGrid");
+    QStringList where;
+    QVariantList binds;
+    if (!all)
+        where << QStringLiteral("ShowFlag = 1");
+    const QString text = filter.trimmed();
+    if (!text.isEmpty()) {
+        QStringList any;
+        const QString pattern = QLatin1Char('%') + Db::likeEscape(text.toLower()) + QLatin1Char('%');
+        for (const char *column : {"cast(GridID as text)", "ShowText", "FormName", "GridName", "TableName"}) {
+            any << QStringLiteral("lower(%1) like ? escape '\\'").arg(QLatin1String(column));
+            binds << pattern;
+        }
+        where << QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by GridID");
+    rs->setQuery(sql, binds);
+    rs->open();
+    rs->fetchAll();
+}
+
+void GridDefinitions::openColumns(RecordSet *rs, int gridId)
+{
+    rs->setQuery(QStringLiteral("select * from DicGrids where GridID = ? order by ShowID, GridsID"), {gridId});
+    rs->open();
+    rs->fetchAll();
+}
+
+int GridDefinitions::applyColumns(RecordSet *rs)
+{
+    return rs->applyUpdates(QStringLiteral("DicGrids"), {QStringLiteral("GridsID")});
+}
+
+void GridDefinitions::renumberColumns(int gridId)
+{
+    Transaction tx;
+    const QList<QVariantMap> rows = Db::rows(QStringLiteral("select GridsID, ShowID from DicGrids where GridID = ? order by ShowID, GridsID"), {gridId});
+    int k = 0;
+    for (const QVariantMap &r : rows) {
+        ++k;
+        if (Db::value(r, QStringLiteral("ShowID")).isNull() || intOf(r, "ShowID") != k)
+            Db::exec(QStringLiteral("update DicGrids set ShowID = ? where GridsID = ?"), {k, intOf(r, "GridsID")});
+    }
+    tx.commit();
+}
+
+bool GridDefinitions::writeOptions(const TDicGrid &d)
+{
+    const QSqlQuery q = Db::exec(QStringLiteral(
+        "update DicGrid set EhFootText = ?, EhSumList = ?, EhSumListCol = ?, FrozenCols = ?, FlatFlag = ?, Editing = ?,"
+        " AutoFitColWidths = ?, RowSelect = ?, EhAutoSortMarking = ?, EhMultiSortMarking = ?, EhShowRecNo = ?, EhSortLocal = ?,"
+        " EhDrawMemoText = ?, EhRowHighlight = ?, EhDialogFind = ?, EhFixed3D = ?, STFilter = ?, MultiTitle = ?, EhColumnMove = ?,"
+        " OneStyle = ?, Formula = ? where GridID = ?"),
+        {d.EhFootText, d.EhSumList, d.EhSumListCol, d.FrozenCols, d.FlatFlag, d.Editing, d.AutoFitColWidths, d.RowSelect,
+         d.EhAutoSortMarking, d.EhMultiSortMarking, d.EhShowRecNo, d.EhSortLocal, d.EhDrawMemoText, d.EhRowHighlight, d.EhDialogFind,
+         d.EhFixed3D, d.STFilter, d.MultiTitle, d.EhColumnMove, d.OneStyle, d.Formula, d.GridID});
+    return q.numRowsAffected() > 0;
+}
+
+void GridDefinitions::setFooterColour(const QList<int> &gridIds, const QString &colour)
+{
+    Transaction tx;
+    for (int id : gridIds)
+        Db::exec(QStringLiteral("update DicGrid set EhSumListCol = ? where GridID = ?"), {colour, id});
+    tx.commit();
+}
+
+namespace {
+QString flagColumn(GridDefinitions::ColumnFlag flag)
+{
+    return flag == GridDefinitions::ColumnFlag::Show ? QStringLiteral("Show") : QStringLiteral("SumField");
+}
+}
+
+QList<GridDefinitions::ColumnEntry> GridDefinitions::columnsByFlag(int gridId, ColumnFlag flag, bool on)
+{
+    // A flag other than 1 counts as off, as the grid builder reads it.
+    const QString cond = on ? QStringLiteral("%1 = 1").arg(flagColumn(flag))
+                            : QStringLiteral("(%1 is null or %1 <> 1)").arg(flagColumn(flag));
+    QList<ColumnEntry> out;
+    for (const QVariantMap &r : Db::rows(QStringLiteral("select GridsID, ShowID, FieldName, Caption from DicGrids where GridID = ? and %1"
+                                                        " order by ShowID, GridsID").arg(cond),
+                                         {gridId})) {
+        ColumnEntry e;
+        e.gridsId = intOf(r, "GridsID");
+        e.showId = intOf(r, "ShowID");
+        e.fieldName = textOf(r, "FieldName");
+        e.caption = textOf(r, "Caption");
+        out << e;
+    }
+    return out;
+}
+
+void GridDefinitions::setColumnFlag(int gridsId, ColumnFlag flag, bool on)
+{
+    Db::exec(QStringLiteral("update DicGrids set %1 = ? where GridsID = ?").arg(flagColumn(flag)), {on ? 1 : 0, gridsId});
+}
+
+void GridDefinitions::setAllColumnsFlag(int gridId, ColumnFlag flag, bool on)
+{
+    Db::exec(QStringLiteral("update DicGrids set %1 = ? where GridID = ?").arg(flagColumn(flag)), {on ? 1 : 0, gridId});
+}
+
+void GridDefinitions::swapShowIds(int gridsIdA, int gridsIdB)
+{
+    Transaction tx;
+    const QVariant a = Db::scalar(QStringLiteral("select ShowID from DicGrids where GridsID = ?"), {gridsIdA});
+    const QVariant b = Db::scalar(QStringLiteral("select ShowID from DicGrids where GridsID = ?"), {gridsIdB});
+    Db::exec(QStringLiteral("update DicGrids set ShowID = ? where GridsID = ?"), {b, gridsIdA});
+    Db::exec(QStringLiteral("update DicGrids set ShowID = ? where GridsID = ?"), {a, gridsIdB});
+    tx.commit();
+}
+
+QList<StyleEntry> VisualStyles()
+{
+    QList<StyleEntry> out;
+    for (const QVariantMap &r : Db::rows(QStringLiteral("select * from DicStyle order by StyleID"))) {
+        StyleEntry e;
+        e.name = textOf(r, "StyleName");
+        e.caption = textOf(r, "StyleCaption");
+        out << e;
+    }
+    return out;
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class RecordSet;
+
 // The options of one grid (one DicGrid row) held while a screen builds it,
 // plus the caller's "show hidden columns" flag (on only in the style editor).
 struct TDicGrid {
@@ -70,4 +72,45 @@ void setPacketRec(int gridId, int rows);
 QString formula(int gridId);
 // The caption of `field` in the system default layout ("" when none).
 QString caption(int gridId, const QString &field);
+
+// The style editor's writes. Layouts and column rows are the shared rows
+// every operator sees.
+
+// Layouts offered in the style editor: ShowFlag = 1, or all of them; rows
+// whose GridID, ShowText, FormName, GridName or TableName contain `filter`.
+void openLayouts(RecordSet *rs, bool all, const QString &filter = QString());
+// The DicGrids rows of one layout as editable rows, in ShowID order.
+void openColumns(RecordSet *rs, int gridId);
+// Writes the pending column rows; returns the number of rows that failed.
+int applyColumns(RecordSet *rs);
+// Renumbers the column rows of a layout 1, 2, 3 ... in their ShowID order
+// (ties in the order they were added), in one transaction.
+void renumberColumns(int gridId);
+// Writes the editable options and the formula of `def` into its DicGrid row;
+// false when the row is gone.
+bool writeOptions(const TDicGrid &def);
+// Gives every listed layout the footer colour `colour`, in one transaction.
+void setFooterColour(const QList<int> &gridIds, const QString &colour);
+
+// One column row as the visibility and sum dialogs list it.
+struct ColumnEntry {
+    int gridsId = 0;
+    int showId = 0;
+    QString fieldName;
+    QString caption;
+};
+enum class ColumnFlag { Show, SumField };
+// The column rows of a layout whose flag is on (or off), in ShowID order.
+QList<ColumnEntry> columnsByFlag(int gridId, ColumnFlag flag, bool on);
+void setColumnFlag(int gridsId, ColumnFlag flag, bool on);
+void setAllColumnsFlag(int gridId, ColumnFlag flag, bool on);
+// Exchanges the ShowID of two column rows, in one transaction.
+void swapShowIds(int gridsIdA, int gridsIdB);
 }
+
+// The visual styles offered by the style chooser (DicStyle): StyleName, StyleCaption.
+struct StyleEntry {
+    QString name;
+    QString caption;
+};
+QList<StyleEntry> VisualStyles();

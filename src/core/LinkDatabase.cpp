@@ -3,14 +3,19 @@
 #include "Database.h"
 #include "Migrator.h"
 
-void LinkDatabase::openShared(const QString &code)
+DbTarget LinkDatabase::target(const QString &code)
 {
     const auto link = LinksStore::link(code);
     if (!link)
         throw DbError(QStringLiteral("链接“%1”不存在。").arg(code));
     const DbTarget target = LinksStore::targetFor(*link, AppHome::current());
     LinksStore::requireExisting(target);
-    Db::openShared(target);
+    return target;
+}
+
+void LinkDatabase::openShared(const QString &code)
+{
+    Db::openShared(target(code));
 }
 
 void LinkDatabase::tryTarget(const DbTarget &target)

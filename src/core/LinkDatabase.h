@@ -15,6 +15,8 @@ namespace LinkDatabase {
 // Opens link `code` of the current home as the shared connection. A missing
 // link or a missing SQLite file is refused (nothing is created). Throws DbError.
 void openShared(const QString &code);
+// Where link `code` of the current home leads (refused as openShared refuses).
+DbTarget target(const QString &code);
 // Opens `target` on a private connection and closes it again: throws DbError
 // with the reason when the link does not lead to a database.
 void tryTarget(const DbTarget &target);

@@ -197,18 +197,7 @@ QString newBackupFile(const QString &folder, const QString &baseName)
     PrivateFiles::makeDir(folder);
     const QString stem = QDir(folder).filePath(baseName + QStringLiteral("-premigrate-")
                                                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")));
-    for (int n = 0;; ++n) {
-        const QString candidate = n == 0 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
-        if (QFileInfo::exists(candidate))
-            continue;
-        try {
-            PrivateFiles::createEmpty(candidate);
-            return candidate;
-        } catch (const DbError &) {
-            if (!QFileInfo::exists(candidate) || n > 100)
-                throw;
-        }
-    }
+    return PrivateFiles::createUnique(stem);
 }
 } // namespace
 

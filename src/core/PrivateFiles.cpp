@@ -52,6 +52,22 @@ void PrivateFiles::createEmpty(const QString &path)
     ::close(fd);
 }
 
+QString PrivateFiles::createUnique(const QString &stem, const QString &suffix)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = (n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n)) + suffix;
+        if (QFileInfo::exists(candidate))
+            continue;
+        try {
+            createEmpty(candidate);
+            return candidate;
+        } catch (const DbError &) {
+            if (!QFileInfo::exists(candidate) || n > 1000)
+                throw;
+        }
+    }
+}
+
 void PrivateFiles::restrict(const QString &path)
 {
     const QFileInfo fi(path);

@@ -13,6 +13,10 @@ void makeDir(const QString &path);
 // SQLite accepts an empty file as a new database (and as a VACUUM INTO
 // target) and gives its journal files the mode of the database file.
 void createEmpty(const QString &path);
+// Creates a new empty owner-only file named `stem` + `suffix`, or, when that
+// is taken (by an earlier file or another program a moment ago), `stem` +
+// "-2" + `suffix`, "-3" ...; returns its path. Throws DbError.
+QString createUnique(const QString &stem, const QString &suffix = QString());
 // Narrows an existing file or folder to the owner (0600 / 0700).
 void restrict(const QString &path);
 // Why the last system call failed, in the user's words.

@@ -62,11 +62,47 @@ void RecordSet::setState(State s)
     emit stateChanged(s);
 }
 
+void RecordSet::execute(const QString &sql, const QVariantList &binds)
+{
+    // The finished statement goes first: a PostgreSQL result released after
+    // the next statement has run would take that statement's rows with it.
+    m_query.reset();
+    const int kind = Db::kind(m_db);
+    auto q = std::make_unique<QSqlQuery>(m_db);
+    // PostgreSQL streams a forward-only result and drops the unread rows as
+    // soon as another statement runs on the connection (a rights check, a
+    // look-up), which would cut a list short without a word. There the whole
+    // result is taken at once and handed out in packets; a statement that
+    // continues by its own next-packet statements reads one bounded packet
+    // each and may stream.
+    q->setForwardOnly(kind != DbKindPostgres || bool(m_next));
+    m_returnedResult = false;
+    m_rowsAffected = -1;
+    if (m_unprepared && binds.isEmpty()) {
+        if (!q->exec(sql))
+            throw DbError(q->lastError().text());
+    } else {
+        if (!q->prepare(sql))
+            throw DbError(q->lastError().text());
+        for (const QVariant &b : binds)
+            q->addBindValue(Db::normalise(b, kind));
+        if (!q->exec())
+            throw DbError(q->lastError().text());
+    }
+    m_returnedResult = q->isSelect();
+    m_rowsAffected = q->numRowsAffected();
+    m_query = std::move(q);
+    m_cursorOpen = true;
+    m_more = false;
+    m_statementRows = 0;
+}
+
 void RecordSet::open()
 {
     emit aboutToReset();
     m_query.reset();
     m_cursorOpen = false;
+    m_more = false;
     m_rows.clear();
     m_deleted.clear();
     m_errors.clear();
@@ -74,23 +110,14 @@ void RecordSet::open()
     m_state = State::Inactive;
     if (!m_db.isValid())
         m_db = Db::shared();
-    const int kind = Db::kind(m_db);
-    auto q = std::make_unique<QSqlQuery>(m_db);
-    q->setForwardOnly(true);
-    if (!q->prepare(m_sql)) {
+    try {
+        execute(m_sql, m_binds);
+    } catch (const DbError &) {
         emit reset();
-        throw DbError(q->lastError().text());
+        throw;
     }
-    for (const QVariant &b : m_binds)
-        q->addBindValue(Db::normalise(b, kind));
-    if (!q->exec()) {
-        emit reset();
-        throw DbError(q->lastError().text());
-    }
-    m_record = q->record();
+    m_record = m_query->record();
     m_filterColumn = m_filterField.isEmpty() ? -1 : fieldIndex(m_filterField);
-    m_query = std::move(q);
-    m_cursorOpen = true;
     readRows(m_packet);
     m_current = m_rows.isEmpty() ? -1 : 0;
     emit reset();
@@ -113,6 +140,7 @@ void RecordSet::close()
     emit aboutToReset();
     m_query.reset();
     m_cursorOpen = false;
+    m_more = false;
     m_rows.clear();
     m_deleted.clear();
     m_current = -1;
@@ -138,8 +166,10 @@ int RecordSet::readRows(int limit)
         if (!m_query->next()) {
             m_cursorOpen = false;
             m_query->finish();
+            m_more = m_next && m_statementRows >= m_packet;
             break;
         }
+        ++m_statementRows;
         Row r;
         for (int i = 0; i < n; ++i) {
             if (m_query->isNull(i))
@@ -170,15 +200,29 @@ int RecordSet::readRows(int limit)
 
 int RecordSet::fetchMore(int rows)
 {
-    if (!m_cursorOpen)
-        return 0;
-    return readRows(rows > 0 ? rows : m_packet);
+    const int want = rows > 0 ? rows : m_packet;
+    int got = m_cursorOpen ? readRows(want) : 0;
+    if (got == 0 && !m_cursorOpen && m_more) {
+        QString sql;
+        QVariantList binds;
+        m_more = false;
+        // The next statement follows the last row read, not a row added here.
+        int last = m_rows.size() - 1;
+        while (last >= 0 && m_rows.at(last).status == RowStatus::Inserted)
+            --last;
+        if (m_next(last, &sql, &binds)) {
+            execute(sql, binds);
+            got = readRows(want);
+        }
+    }
+    return got;
 }
 
 void RecordSet::fetchAll()
 {
-    while (m_cursorOpen)
-        readRows(qMax(m_packet, 1000));
+    while (canFetchMore())
+        if (fetchMore(qMax(m_packet, 1000)) == 0 && !canFetchMore())
+            break;
 }
 
 QMetaType RecordSet::fieldType(int column) const

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class RecordSet : public QObject {
@@ -40,15 +41,30 @@ public:
     // an empty field switches the filter off. Takes effect at the next open().
     void setPrefixFilter(const QString &field, const QString &prefix);
 
+    // Rows read by statements of their own after the first one: when the
+    // last statement gave a full packet, `next` is asked for the statement
+    // of the rows after row `lastRow` (false: there are none). Used where a
+    // cursor cannot stay open between packets (a PostgreSQL connection
+    // drops the unread rows of a query as soon as it runs another one).
+    using NextPacket = std::function<bool(int lastRow, QString *sql, QVariantList *binds)>;
+    void setNextPacket(NextPacket next) { m_next = std::move(next); }
+
+    // Runs the statement as written instead of preparing it (statements an
+    // administrator types, which may use what preparing refuses).
+    void setUnprepared(bool on) { m_unprepared = on; }
     // Runs the statement and reads the first packet. Throws DbError.
     void open();
+    // After open(): whether the statement gave a result (a select, even an
+    // empty one), and how many rows a change touched (-1 when unknown).
+    bool returnedResult() const { return m_returnedResult; }
+    int rowsAffected() const { return m_rowsAffected; }
     // Same statement again; the current row stays at the same index when it can.
     void reopen();
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
-    bool canFetchMore() const { return m_cursorOpen; }
+    bool canFetchMore() const { return m_cursorOpen || m_more; }
     // Reads the next packet (or `rows` rows); returns how many were added.
     int fetchMore(int rows = 0);
     void fetchAll();
@@ -119,6 +135,7 @@ private:
     };
     bool accept(const Values &values) const;
     int readRows(int limit);
+    void execute(const QString &sql, const QVariantList &binds);
     void setState(State s);
     QVariant bindValue(const QString &table, const QSqlRecord &tableRecord, const QString &field, const QVariant &v) const;
 
@@ -127,6 +144,9 @@ private:
     QVariantList m_binds;
     std::unique_ptr<QSqlQuery> m_query;
     bool m_cursorOpen = false;
+    NextPacket m_next;
+    bool m_more = false;        // a next statement may find further rows
+    int m_statementRows = 0;    // rows the current statement gave so far
     QSqlRecord m_record;
     QVector<Row> m_rows;
     QVector<Row> m_deleted;
@@ -138,4 +158,7 @@ private:
     QString m_filterPrefix;
     int m_filterColumn = -1;
     QList<ApplyError> m_errors;
+    bool m_unprepared = false;
+    bool m_returnedResult = false;
+    int m_rowsAffected = -1;
 };

@@ -10,3 +10,7 @@
 QVariant RowValue(const QVariantMap &row, const QString &column);
 QDate VariantToDate(const QVariant &v);
 QDateTime VariantToDateTime(const QVariant &v);
+
+// What a record window writes for a column of `row`: a number (0 when empty
+// or not a number) or a text ("" when empty), never a null.
+QVariant WrittenValue(const QVariantMap &row, const QString &column, bool number);

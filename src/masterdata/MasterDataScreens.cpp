@@ -1,4 +1,5 @@
 #include "MasterDataScreens.h"
+#include "ClientGoodsScreens.h"
 
 #include "BankAccountFrm.h"
 #include "CompanyFrm.h"
@@ -23,4 +24,5 @@ void RegisterMasterDataScreens()
     ScreenRegistry::registerModal<TfrmCompany>(QStringLiteral("TfrmCompany"));
     // Each screen of the subsystem registers here as it is built; until then
     // the main window shows its commands as unavailable.
+    RegisterClientGoodsScreens();
 }

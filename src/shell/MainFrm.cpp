@@ -117,6 +117,7 @@ QList<ShellCommand> TfrmMain::commands()
         modal("mniAccount", "帐套属性", "S01M05A", "TfrmAccount"),
         modal("mniBillSet", "单据设置", "S01M05B", "TfrmBillSet"),
         tab("mniGridStyle", "网格风格", "S01M05C", "TfrmGridStyle", "网格风格", "TsGridStyle", ""),
+        modal("mniFormStyle", "皮肤", "", "TfrmFormStyle"),
         modal("mniLog", "操作日志", "S01M05E", "TfrmLog"),
         tab("mniSqlMng", "后台管理", "S01M05F", "TfrmSqlMng", "后台管理", "TsSqlMng", ""),
         modal("mniAppSet", "程序设置", "S01M05G", "TfrmAppSet"),
@@ -325,7 +326,7 @@ void TfrmMain::buildCommands()
     sys->addSeparator();
     QMenu *sysSet = sys->addMenu(QStringLiteral("系统配置"));
     sysSet->setObjectName(QStringLiteral("mniSystemSet"));
-    for (const char *id : {"mniAccount", "mniBillSet", "mniGridStyle", "mniLog", "mniSqlMng"})
+    for (const char *id : {"mniAccount", "mniBillSet", "mniGridStyle", "mniFormStyle", "mniLog", "mniSqlMng"})
         sysSet->addAction(act(id));
     m_sepAppSet = sysSet->addSeparator();
     m_sepAppSet->setObjectName(QStringLiteral("N_AppSet"));

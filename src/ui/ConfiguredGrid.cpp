@@ -243,6 +243,11 @@ void ConfiguredGrid::setEditing(bool on)
     m_view->syncFrozen();
 }
 
+void ConfiguredGrid::commitEdits()
+{
+    m_view->commitOpenEditor();
+}
+
 void ConfiguredGrid::setFrozenColumns(int n)
 {
     m_def.FrozenCols = n;

@@ -47,6 +47,8 @@ public:
     TDicGrid options() const { return m_def; }
     bool rowHighlight() const { return m_def.EhRowHighlight == 1; }
     void setEditing(bool on);
+    // Writes a cell editor that is still open into the record set.
+    void commitEdits();
     void setFrozenColumns(int n);
     void setShowRecNo(bool on);
 

@@ -30,6 +30,14 @@ void FieldBinder::bind(QWidget *widget, const QString &field, int decimals)
     show(b);
 }
 
+void FieldBinder::bindNumber(QWidget *edit, const QString &field, int maxDecimals)
+{
+    Binding b{edit, field, qMax(0, maxDecimals), false, true};
+    m_bindings << b;
+    connectWidget(b);
+    show(b);
+}
+
 void FieldBinder::bindKey(QWidget *combo, const QString &field)
 {
     Binding b{combo, field, -1, true};
@@ -87,12 +95,20 @@ void FieldBinder::show(const Binding &b)
     m_updating = true;
     const QVariant v = m_rs->fieldValue(b.field);
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (b.decimals >= 0 && !v.isNull() && v.isValid())
-            e->setText(QString::number(v.toDouble(), 'f', b.decimals));
-        else
+        if (b.decimals >= 0 && !v.isNull() && v.isValid()) {
+            QString t = QString::number(v.toDouble(), 'f', b.decimals);
+            if (b.trimZeros && t.contains(QLatin1Char('.'))) {
+                while (t.endsWith(QLatin1Char('0')))
+                    t.chop(1);
+                if (t.endsWith(QLatin1Char('.')))
+                    t.chop(1);
+            }
+            e->setText(t == QLatin1String("-0") ? QStringLiteral("0") : t);
+        } else
             e->setText(v.toString());
-        // A value longer than its field shows its beginning.
-        e->setCursorPosition(0);
+        // A long text shows its beginning, not its end.
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
         if (b.key) {
             c->setCurrentIndex(c->findData(v));

@@ -20,6 +20,9 @@ public:
     explicit FieldBinder(RecordSet *rs, QObject *parent = nullptr);
     // `decimals` >= 0 formats a number shown in a line edit ("0.00").
     void bind(QWidget *widget, const QString &field, int decimals = -1);
+    // A number in a line edit shown with at most `maxDecimals` decimals and
+    // no trailing zeros ("0.##"); an empty field is an empty value.
+    void bindNumber(QWidget *edit, const QString &field, int maxDecimals);
     // Binds a combo box to the key stored in its items' data.
     void bindKey(QWidget *combo, const QString &field);
     // Shows the current row in every bound widget.
@@ -34,6 +37,7 @@ private:
         QString field;
         int decimals = -1;
         bool key = false;
+        bool trimZeros = false;
     };
     void show(const Binding &b);
     void write(const Binding &b);

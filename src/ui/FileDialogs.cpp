@@ -22,6 +22,22 @@ FileDialogs::Choice answer(bool save, const QString &title, const QStringList &f
     return r->answers.takeFirst();
 }
 
+// Shows the dialog with room for the places list (so that its names are not
+// cut) and reads the choice.
+FileDialogs::Choice exec(QFileDialog &dlg, const QStringList &filters)
+{
+    dlg.resize(760, 460);
+    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({160, 600});
+    FileDialogs::Choice c;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return c;
+    c.accepted = true;
+    c.fileName = dlg.selectedFiles().first();
+    c.filterIndex = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
+    return c;
+}
+
 FileDialogs::Choice run(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
                         const QStringList &filters, const QString &defaultName, const QString &suffix)
 {
@@ -34,17 +50,7 @@ FileDialogs::Choice run(QWidget *parent, QFileDialog::AcceptMode mode, const QSt
     if (!defaultName.isEmpty())
         dlg.selectFile(defaultName);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
-    // Room for the places list, so that its names are not cut.
-    dlg.resize(760, 460);
-    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
-        split->setSizes({160, 600});
-    FileDialogs::Choice c;
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return c;
-    c.accepted = true;
-    c.fileName = dlg.selectedFiles().first();
-    c.filterIndex = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
-    return c;
+    return exec(dlg, filters);
 }
 } // namespace
 
@@ -84,4 +90,14 @@ bool FileDialogs::openAndRead(QWidget *parent, const QString &title, const QStri
     *fileName = c.fileName;
     *bytes = file.readAll();
     return true;
+}
+
+FileDialogs::Choice FileDialogs::folder(QWidget *parent, const QString &title, const QString &start)
+{
+    if (recorder())
+        return answer(false, title, {}, QString());
+    QFileDialog dlg(parent, title, start);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    return exec(dlg, {});
 }

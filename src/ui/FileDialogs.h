@@ -23,6 +23,8 @@ public:
     // message naming the file).
     static bool openAndRead(QWidget *parent, const QString &title, const QString &folder, const QStringList &filters,
                             QString *fileName, QByteArray *bytes);
+    // A folder (answered from the recorder like the others).
+    static Choice folder(QWidget *parent, const QString &title, const QString &start);
 
     struct Call {
         bool save;

@@ -1,5 +1,7 @@
 #include "GridTableView.h"
 
+#include <QApplication>
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -259,3 +261,20 @@ QModelIndex GridTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return current;
 }
 
+
+void GridTableView::commitOpenEditor()
+{
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !isAncestorOf(editor))
+        return;
+    while (editor->parentWidget() && editor->parentWidget() != viewport() && editor->parentWidget() != this)
+        editor = editor->parentWidget();
+    if (editor->parentWidget() == viewport() && state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return;
+    }
+    // An editor of the frozen columns: losing the focus makes its delegate
+    // write the value and close it.
+    QApplication::focusWidget()->clearFocus();
+}

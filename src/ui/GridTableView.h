@@ -28,6 +28,9 @@ public:
     // frozen columns never scroll. `clipLeft` is where scrolled columns start.
     int columnX(int logical, int *clipLeft = nullptr) const;
     int headerHeight() const;
+    // Writes the value of a cell editor still open into the model and
+    // closes it (a tool-bar command does not take the focus from it).
+    void commitOpenEditor();
 
 protected:
     void updateGeometries() override;

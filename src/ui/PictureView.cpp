@@ -77,3 +77,10 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent *event)
         emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
 }
+
+void PictureView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}

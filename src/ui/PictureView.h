@@ -30,10 +30,13 @@ public:
 
 signals:
     void doubleClicked();
+    // A press and release of the left button on the box.
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QImage m_image;

@@ -250,19 +250,25 @@ void ScreenFrame::bind(QWidget *widget, RecordSet *rs, const QString &field, int
     binder(rs)->bind(widget, field, decimals);
 }
 
-QLabel *ScreenFrame::addTipLine(const QString &tipsKey)
+QLabel *ScreenFrame::addTipLine(const QString &tipsKey, int intervalMs)
 {
     m_tipLine = new QLabel(m_host);
     m_tipLine->setObjectName(QStringLiteral("lblTips"));
     statusBar()->addWidget(m_tipLine, 1);
     TryDb([&] { m_tips = GetTips(tipsKey); });
     m_tipTimer = new QTimer(this);
-    m_tipTimer->setInterval(10000);
+    m_tipTimer->setInterval(intervalMs);
     connect(m_tipTimer, &QTimer::timeout, this, &ScreenFrame::nextTip);
     m_tipIndex = 0;
     nextTip();
     m_tipTimer->start();
     return m_tipLine;
+}
+
+void ScreenFrame::setTipInterval(int ms)
+{
+    if (m_tipTimer)
+        m_tipTimer->setInterval(ms);
 }
 
 void ScreenFrame::nextTip()

@@ -118,8 +118,11 @@ public:
     FieldBinder *binder(RecordSet *rs);
     void bind(QWidget *widget, RecordSet *rs, const QString &field, int decimals = -1);
 
-    // A line at the bottom that shows the tips of `tipsKey` in turn, every 10 seconds.
-    QLabel *addTipLine(const QString &tipsKey);
+    // A line at the bottom that shows the tips of `tipsKey` in turn, every
+    // `intervalMs` (10 seconds unless the screen says otherwise).
+    QLabel *addTipLine(const QString &tipsKey, int intervalMs = 10000);
+    // How often the tip line moves on.
+    void setTipInterval(int ms);
     QStringList tips() const { return m_tips; }
 
     // A child widget of the screen with its objectName ("edtQuoACode").

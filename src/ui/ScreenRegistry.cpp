@@ -17,6 +17,11 @@ QHash<QString, ScreenRegistry::DialogRunnerWithArgs> &dialogs()
     static QHash<QString, ScreenRegistry::DialogRunnerWithArgs> h;
     return h;
 }
+QHash<QString, ScreenRegistry::PickerRunner> &pickers()
+{
+    static QHash<QString, ScreenRegistry::PickerRunner> h;
+    return h;
+}
 ScreenRegistry::TabOpener &opener()
 {
     static ScreenRegistry::TabOpener o;
@@ -78,6 +83,19 @@ void ScreenRegistry::runDialog(const QString &kind, QWidget *parent)
     QStringList args = kind.split(QLatin1Char('|'));
     args.removeFirst();
     it.value()(parent, args);
+}
+
+void ScreenRegistry::registerPicker(const QString &kind, PickerRunner runner)
+{
+    pickers().insert(kind, std::move(runner));
+}
+
+bool ScreenRegistry::hasPicker(const QString &kind) { return pickers().contains(kind); }
+
+QVariantMap ScreenRegistry::runPicker(const QString &kind, QWidget *under)
+{
+    auto it = pickers().constFind(kind);
+    return it == pickers().constEnd() ? QVariantMap() : it.value()(under);
 }
 
 void ScreenRegistry::setTabOpener(TabOpener o)

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
@@ -38,6 +39,13 @@ QStringList tabKinds();
 QStringList dialogKinds();
 QWidget *createTab(const QString &kind, QWidget *parent);
 void runDialog(const QString &kind, QWidget *parent);
+
+// A picker that drops down under a field and hands back the chosen row's
+// values by name, empty when cancelled ("TfrmChooseGoodsForCbb").
+using PickerRunner = std::function<QVariantMap(QWidget *under)>;
+void registerPicker(const QString &kind, PickerRunner runner);
+bool hasPicker(const QString &kind);
+QVariantMap runPicker(const QString &kind, QWidget *under);
 
 // Opening a tab from any screen: the main window installs the opener; it
 // shows the registered screen in its tab (one per kind) and returns it

@@ -157,8 +157,8 @@ void TestDocuments::newDocumentGetsItsNumberLinesAndFormula()
     ThlRecNo rule;
     rule.BillDate = kToday;
     const QString expected = NextBillNoByID(rule, 2);
-    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("010100001"), 12.5, 3),
-                                                                                        line(QStringLiteral("010100002"), 100, 2),
+    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("01010100001"), 12.5, 3),
+                                                                                        line(QStringLiteral("01010100002"), 100, 2),
                                                                                         line(QStringLiteral("010400009"), 0.333, 3)}));
     QCOMPARE(saved.code, expected);
     QVERIFY(saved.code.startsWith(QStringLiteral("BJ-20240618-")));
@@ -188,7 +188,7 @@ void TestDocuments::numberTakenMeanwhileIsRenumbered()
     const QString shown = NextBillNoByID(rule, 2);
     // Another workstation stores that number first.
     Db::exec(QStringLiteral("insert into TQuo (QuoFlag, QuoACode, QuoDate) values ('报价单', ?, ?)"), {shown, kToday});
-    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("010100001"), 1, 1)}));
+    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("01010100001"), 1, 1)}));
     QVERIFY(saved.code != shown);
     QCOMPARE(saved.code.section(QLatin1Char('-'), -1).toInt(), shown.section(QLatin1Char('-'), -1).toInt() + 1);
     QCOMPARE(storedLines(saved.code).size(), 1);
@@ -250,9 +250,9 @@ void TestDocuments::clearedDateKeepsStoredOneNewStoresNull()
 
 void TestDocuments::positionsRenumberedAtSave()
 {
-    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("010100001"), 1, 1),
-                                                                                        line(QStringLiteral("010100002"), 2, 1),
-                                                                                        line(QStringLiteral("010100003"), 3, 1)}));
+    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("01010100001"), 1, 1),
+                                                                                        line(QStringLiteral("01010100002"), 2, 1),
+                                                                                        line(QStringLiteral("01010300003"), 3, 1)}));
     // Positions drift after deletions elsewhere.
     Db::exec(QStringLiteral("update TQuos set QuosShowID=QuosShowID*3 where QuosACode=?"), {saved.code});
     RecordSet rs;
@@ -272,10 +272,10 @@ void TestDocuments::positionsRenumberedAtSave()
 
 void TestDocuments::deletedLineGoesWithComponentsAndCharges()
 {
-    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("020100011"), 1, 1),
-                                                                                        line(QStringLiteral("020100012"), 2, 1)}));
+    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("02010100011"), 1, 1),
+                                                                                        line(QStringLiteral("02010200012"), 2, 1)}));
     const QVariant first = saved.lineIds.at(0);
-    Documents::saveComponents(saved.code, first, {Documents::newLine(line(QStringLiteral("010100001"), 5, 2))}, {},
+    Documents::saveComponents(saved.code, first, {Documents::newLine(line(QStringLiteral("01010100001"), 5, 2))}, {},
                               GridDefinitions::formula(16));
     Db::exec(QStringLiteral("insert into TPlusCharge (ItemID, QuosACode, QuosCost) values (?, ?, 1)"), {first, saved.code});
     DocumentSave s = newDocument(DocumentKind::quotation(), {});
@@ -302,12 +302,12 @@ void TestDocuments::failingFormulaLeavesEverythingAsBefore_data()
 void TestDocuments::failingFormulaLeavesEverythingAsBefore()
 {
     QFETCH(bool, isNew);
-    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("010100001"), 10, 1),
-                                                                                        line(QStringLiteral("010100002"), 20, 1)}));
+    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("01010100001"), 10, 1),
+                                                                                        line(QStringLiteral("01010100002"), 20, 1)}));
     const int documents = Db::scalar(QStringLiteral("select count(*) from TQuo")).toInt();
     const int lines = Db::scalar(QStringLiteral("select count(*) from TQuos")).toInt();
     const QString before = snapshot(saved.code);
-    DocumentSave s = newDocument(DocumentKind::quotation(), {line(QStringLiteral("010100003"), 30, 1)});
+    DocumentSave s = newDocument(DocumentKind::quotation(), {line(QStringLiteral("01010300003"), 30, 1)});
     s.isNew = isNew;
     if (!isNew) {
         RecordSet rs;
@@ -334,14 +334,14 @@ void TestDocuments::failingFormulaLeavesEverythingAsBefore()
 
 void TestDocuments::componentSaveRecalculatesEveryLineItem()
 {
-    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("020100011"), 1, 1),
-                                                                                        line(QStringLiteral("020100012"), 2, 1)}));
+    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("02010100011"), 1, 1),
+                                                                                        line(QStringLiteral("02010200012"), 2, 1)}));
     const QString formula = GridDefinitions::formula(16);
-    Documents::saveComponents(saved.code, saved.lineIds.at(0), {Documents::newLine(line(QStringLiteral("010100001"), 5, 2))}, {}, formula);
+    Documents::saveComponents(saved.code, saved.lineIds.at(0), {Documents::newLine(line(QStringLiteral("01010100001"), 5, 2))}, {}, formula);
     // The first item's component money is spoiled behind the program's back.
     Db::exec(QStringLiteral("update TQuos set QuosMoney=0 where ItemID=?"), {saved.lineIds.at(0)});
     Documents::saveComponents(saved.code, saved.lineIds.at(1),
-                              {Documents::newLine(line(QStringLiteral("010100002"), 7, 3)), Documents::newLine(line(QStringLiteral("010100003"), 1, 1))},
+                              {Documents::newLine(line(QStringLiteral("01010100002"), 7, 3)), Documents::newLine(line(QStringLiteral("01010300003"), 1, 1))},
                               {}, formula);
     const auto first = storedLines(saved.code, QStringLiteral("ItemID=%1").arg(saved.lineIds.at(0).toInt()));
     QCOMPARE(number(first.first(), "QuosMoney"), 10.0);
@@ -378,8 +378,8 @@ void TestDocuments::deleteCascades()
 {
     QFETCH(bool, contract);
     const DocumentKind &kind = contract ? DocumentKind::contract() : DocumentKind::quotation();
-    const DocumentSaved saved = Documents::save(newDocument(kind, {line(QStringLiteral("020100011"), 1, 1)}));
-    Documents::saveComponents(saved.code, saved.lineIds.first(), {Documents::newLine(line(QStringLiteral("010100001"), 5, 2))}, {}, QString());
+    const DocumentSaved saved = Documents::save(newDocument(kind, {line(QStringLiteral("02010100011"), 1, 1)}));
+    Documents::saveComponents(saved.code, saved.lineIds.first(), {Documents::newLine(line(QStringLiteral("01010100001"), 5, 2))}, {}, QString());
     Db::exec(QStringLiteral("insert into TPlusCharge (ItemID, QuosACode) values (?, ?)"), {saved.lineIds.first(), saved.code});
     Db::exec(QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode) values (?, ?)"), {saved.code, saved.code + QStringLiteral("-SF")});
     Db::exec(QStringLiteral("insert into TPactWarning (QuoACode, PwACode) values (?, ?)"), {saved.code, saved.code + QStringLiteral("-YJ")});
@@ -394,8 +394,8 @@ void TestDocuments::deleteCascades()
 
 void TestDocuments::copyAuditedQuotationAsContract()
 {
-    DocumentSave s = newDocument(DocumentKind::quotation(), {line(QStringLiteral("020100011"), 1000, 2), line(QStringLiteral("020100012"), 2000, 1),
-                                                             line(QStringLiteral("030100016"), 3.5, 120)});
+    DocumentSave s = newDocument(DocumentKind::quotation(), {line(QStringLiteral("02010100011"), 1000, 2), line(QStringLiteral("02010200012"), 2000, 1),
+                                                             line(QStringLiteral("03010100016"), 3.5, 120)});
     s.header.insert(QStringLiteral("QuoSCode"), QStringLiteral("CG-1"));
     s.header.insert(QStringLiteral("QuoVDate"), kToday.addDays(30));
     s.header.insert(QStringLiteral("QuoMaker"), QStringLiteral("王晓云"));
@@ -403,7 +403,7 @@ void TestDocuments::copyAuditedQuotationAsContract()
     s.header.insert(QStringLiteral("QuoParagraph01"), QStringLiteral("条款一"));
     const DocumentSaved source = Documents::save(s);
     for (const QVariant &id : source.lineIds)
-        Documents::saveComponents(source.code, id, {Documents::newLine(line(QStringLiteral("010100001"), 5, 2))}, {}, GridDefinitions::formula(16));
+        Documents::saveComponents(source.code, id, {Documents::newLine(line(QStringLiteral("01010100001"), 5, 2))}, {}, GridDefinitions::formula(16));
     Db::exec(QStringLiteral("insert into TPlusCharge (ItemID, QuosACode) values (?, ?)"), {source.lineIds.first(), source.code});
     Documents::setAudit(source.code, QStringLiteral("Admin"), kToday.addDays(-1));
     const QString before = snapshot(source.code);
@@ -443,10 +443,10 @@ void TestDocuments::copyOfUnstoredDocumentGivesNothing()
 
 void TestDocuments::rollUpStoresTwoDecimals()
 {
-    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("020100011"), 1, 1)}));
+    const DocumentSaved saved = Documents::save(newDocument(DocumentKind::quotation(), {line(QStringLiteral("02010100011"), 1, 1)}));
     const QVariant item = saved.lineIds.first();
     Documents::saveComponents(saved.code, item,
-                              {Documents::newLine(line(QStringLiteral("010100001"), 12.345, 1)), Documents::newLine(line(QStringLiteral("010100002"), 10, 1))},
+                              {Documents::newLine(line(QStringLiteral("01010100001"), 12.345, 1)), Documents::newLine(line(QStringLiteral("01010100002"), 10, 1))},
                               {}, QString());
     Db::exec(QStringLiteral("update TQuos set QuosMoney=QuosPrice*QuosNumber where ItemID=?"), {item});
     // The delivered expression ends in a blank; one without works too.
@@ -533,7 +533,7 @@ void TestDocuments::reportDatasetsComeFromTheGateway()
     QCOMPARE(ds.at(1).rowCount(), 4);
     QCOMPARE(ds.at(2).rowCount(), 9);
     QCOMPARE(ds.at(0).value(0, QStringLiteral("ClientName")).toString(), QStringLiteral("华东电力工程有限公司"));
-    QCOMPARE(ds.at(1).value(0, QStringLiteral("TypeName")).toString(), QStringLiteral("低压开关柜"));
+    QCOMPARE(ds.at(1).value(0, QStringLiteral("TypeName")).toString(), QStringLiteral("固定式开关柜"));
     // The demo firm's documents carry the line formula's amounts.
     QCOMPARE(ds.at(1).value(2, QStringLiteral("QuosMoney")).toDouble(), 386.0 * 120);
     const QList<ReportDataset> pact = ReportData::contract(Db::scalar(QStringLiteral("select QuoACode from TQuo where QuoFlag='合同'")).toString());

@@ -218,6 +218,8 @@ void TestQuote::registeredAsTab()
     QCOMPARE(q->codes().size(), 4);
     QCOMPARE(q->currentCode(), demoCode(QStringLiteral("光伏电站无功补偿装置")));
     QCOMPARE(child<QLabel>(w.get(), "lblRecordCount")->text(), QStringLiteral("记录总数：4"));
+    // Other subsystems reach the counterpart picker by its name only.
+    QVERIFY(ScreenRegistry::hasPicker(QStringLiteral("TfrmChooseClientOrSupplier")));
 }
 
 void TestQuote::statesOfBrowseAndEdit()
@@ -356,7 +358,7 @@ void TestQuote::quotationEndToEnd()
     QCOMPARE(child<QLineEdit>(w.get(), "edtQuoClientTel")->text(), QStringLiteral("025-84561234"));
 
     // Three goods by the picker; the second with a typed price and quantity.
-    const QStringList goods{QStringLiteral("020100011"), QStringLiteral("030100016"), QStringLiteral("020200013")};
+    const QStringList goods{QStringLiteral("02010100011"), QStringLiteral("03010100016"), QStringLiteral("020200013")};
     const int goodsColumn = w->lineGrid()->columnOfField(QStringLiteral("BillGoodsCode"));
     for (int i = 0; i < goods.size(); ++i) {
         QVERIFY(trigger(w.get(), "btnAddLine"));
@@ -389,10 +391,10 @@ void TestQuote::quotationEndToEnd()
     QVERIFY(pane->editing());
     QVERIFY(!w->frame()->toolBar()->isEnabled());
     const int partColumn = pane->grid()->columnOfField(QStringLiteral("BillGoodsCode"));
-    picker.drive = [](QDialog *d) { return chooseGoods(d, QStringLiteral("断路器"), QStringLiteral("010100002"), QString(), QStringLiteral("2")); };
+    picker.drive = [](QDialog *d) { return chooseGoods(d, QStringLiteral("断路器"), QStringLiteral("01010100002"), QString(), QStringLiteral("2")); };
     pane->grid()->pressEditButton(0, partColumn);
     QVERIFY(trigger(w.get(), "btnItemNew"));
-    picker.drive = [](QDialog *d) { return chooseGoods(d, QStringLiteral("接触器"), QStringLiteral("010200005"), QStringLiteral("100"), QStringLiteral("4")); };
+    picker.drive = [](QDialog *d) { return chooseGoods(d, QStringLiteral("接触器"), QStringLiteral("01020100005"), QStringLiteral("100"), QStringLiteral("4")); };
     pane->grid()->pressEditButton(1, partColumn);
     QVERIFY(trigger(w.get(), "btnItemSave"));
     QVERIFY2(rec.records.isEmpty(), qPrintable(rec.last()));
@@ -661,8 +663,8 @@ void TestQuote::goodsPickerValues()
         return static_cast<QDialog *>(p)->result();
     };
     back = TfrmChooseGoodsForBill::choose(nullptr);
-    QCOMPARE(back.value(QStringLiteral("BillGoodsCode")).toString(), QStringLiteral("010100002"));
-    QCOMPARE(back.value(QStringLiteral("GoodsCode")).toString(), QStringLiteral("010100002"));
+    QCOMPARE(back.value(QStringLiteral("BillGoodsCode")).toString(), QStringLiteral("01010100002"));
+    QCOMPARE(back.value(QStringLiteral("GoodsCode")).toString(), QStringLiteral("01010100002"));
     QCOMPARE(back.value(QStringLiteral("QuosPrice")).toDouble(), 12.5);
     QCOMPARE(back.value(QStringLiteral("QuosNumber")).toDouble(), 3.0);
     QCOMPARE(back.value(QStringLiteral("GoodsSpec")).toString(), QStringLiteral("400A 3P"));

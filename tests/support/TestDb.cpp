@@ -70,6 +70,22 @@ QString TestDb::tempPath()
     return tempDir().path();
 }
 
+QStringList TestDb::targetArguments(const DbTarget &t)
+{
+    return {QString::number(t.kind), t.file, t.server, t.database, t.user};
+}
+
+DbTarget TestDb::targetFromArguments(const QStringList &a)
+{
+    DbTarget t;
+    t.kind = a.value(0).toInt();
+    t.file = a.value(1);
+    t.server = a.value(2);
+    t.database = a.value(3);
+    t.user = a.value(4);
+    return t;
+}
+
 DbTarget TestDb::target()
 {
     return mainTarget();

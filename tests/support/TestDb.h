@@ -26,6 +26,9 @@ public:
     static void loginAs(const QString &code, const QString &name, const QString &roleCode = QString(),
                         const QString &dept = QString());
     static QString tempPath();
+    // A target passed to a worker process on its command line and read back there.
+    static QStringList targetArguments(const DbTarget &t);
+    static DbTarget targetFromArguments(const QStringList &arguments);
     // Creates an application home under tempPath() and a link `code` in it to
     // this suite's database (for SQLite the prepared file is closed and copied
     // into the home's Database/ folder). Returns the link; throws DbError.

@@ -65,6 +65,25 @@ private slots:
         QCOMPARE(rs.value(9999, QStringLiteral("logoname")).toString(), QStringLiteral("用户%1").arg(9999 % 7));
     }
 
+    void otherStatementsDoNotCutAListShort()
+    {
+        // A list read in packets keeps all its rows while the program runs
+        // other statements between packets (a rights check, a look-up).
+        RecordSet rs;
+        rs.setQuery(QStringLiteral("select LogID from SysLog where LogODept = ? order by LogID"), {QStringLiteral("销售部")});
+        rs.setPacketRec(50);
+        rs.open();
+        QCOMPARE(rs.rowCount(), 50);
+        QCOMPARE(Db::scalar(QStringLiteral("select count(*) from SysLog")).toInt(), 10000);
+        Db::rows(QStringLiteral("select LogID from SysLog where LogID < ?"), {100});
+        QVERIFY(rs.canFetchMore());
+        rs.fetchMore();
+        QCOMPARE(rs.rowCount(), 100);
+        Db::exec(QStringLiteral("update SysLog set LogOName = LogOName where LogID = ?"), {1});
+        rs.fetchAll();
+        QCOMPARE(rs.rowCount(), 10000);
+    }
+
     void prefixFilterSkipsRows()
     {
         RecordSet rs;

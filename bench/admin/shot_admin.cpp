@@ -1,0 +1,127 @@
+// Renders the administration windows to PNG files (run under Xvfb), for
+// looking at them as a user would:
+//   shot_admin OUTDIR [STYLE]
+// 网格风格 with a layout chosen and its preview (browse and edit), 帐套属性,
+// 单据设置, 程序设置, 数据库后台 with a result, 备份与恢复数据库, 数据初始化,
+// 设置皮肤 and the two column dialogs.
+#include "admin/AccountFrm.h"
+#include "admin/AppSetFrm.h"
+#include "admin/BackupDataBaseFrm.h"
+#include "admin/BillSetFrm.h"
+#include "admin/ChooseGridIDFrm.h"
+#include "admin/ClearDataFrm.h"
+#include "admin/FormStyleFrm.h"
+#include "admin/GridStyleFrm.h"
+#include "admin/SetGridFieldFrm.h"
+#include "admin/SqlMngFrm.h"
+#include "core/AppHome.h"
+#include "core/DatabaseBackup.h"
+#include "core/DemoData.h"
+#include "core/RecordSet.h"
+#include "core/Session.h"
+#include "shell/ShellStart.h"
+#include "shell/ShellStyles.h"
+#include "support/TestDb.h"
+#include "ui/AppStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+QString g_out;
+
+void shoot(QWidget &w, const QString &name, QSize size = QSize())
+{
+    if (size.isValid())
+        w.resize(size);
+    w.show();
+    QTest::qWait(250);
+    w.grab().save(g_out + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(g_out);
+    ShellStart::prepareApplication();
+    if (argc > 2)
+        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
+    AppStyle::setApplier([](const QString &name) { return ShellStyles::apply(name); });
+    QString why;
+    if (!TestDb::setUp(&why))
+        return 1;
+    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
+    Session::current().businessDate = QDate::currentDate();
+    DemoData::addSampleFirm(Db::shared(), QDate::currentDate());
+    const DbTarget target = TestDb::target();
+    TestDb::homeLinkedToTestDatabase(QStringLiteral("1"));
+    Db::openShared(target);
+
+    {
+        TfrmGridStyle w;
+        w.resize(1280, 820);
+        w.show();
+        w.chooseLayout(9);
+        shoot(w, QStringLiteral("gridstyle"));
+        w.editLayout();
+        shoot(w, QStringLiteral("gridstyle-edit"));
+        w.chooser()->dropDown(w.findChild<QWidget *>(QStringLiteral("edtShowText")), false);
+        QTest::qWait(250);
+        w.chooser()->grab().save(g_out + QStringLiteral("/gridchooser.png"));
+        w.chooser()->hide();
+        TfrmSetGridField fields(9, &w);
+        shoot(fields, QStringLiteral("setgridfield"));
+        TfrmSetSumField sums(9, &w);
+        shoot(sums, QStringLiteral("setsumfield"));
+    }
+    {
+        TfrmAccount w;
+        shoot(w, QStringLiteral("account"));
+        w.findChild<QTabWidget *>(QStringLiteral("pgcAccount"))->setCurrentIndex(1);
+        shoot(w, QStringLiteral("account-quote"));
+        w.findChild<QTabWidget *>(QStringLiteral("pgcAccount"))->setCurrentIndex(3);
+        shoot(w, QStringLiteral("account-goods"));
+    }
+    {
+        TfrmBillSet w;
+        w.rules()->setCurrentRow(1);
+        shoot(w, QStringLiteral("billset"));
+    }
+    {
+        TfrmAppSet w;
+        shoot(w, QStringLiteral("appset"));
+        auto *pages = w.findChild<QTabWidget *>(QStringLiteral("pgcAppSet"));
+        pages->setCurrentIndex(2);
+        shoot(w, QStringLiteral("appset-login"));
+        pages->setCurrentIndex(4);
+        shoot(w, QStringLiteral("appset-maintain"));
+    }
+    {
+        TfrmSqlMng w;
+        w.resize(1280, 800);
+        w.statementMemo()->setPlainText(QStringLiteral("select ClientCode, ClientName, ClientContact, ClientTel from TClient order by ClientCode"));
+        w.runStatement();
+        shoot(w, QStringLiteral("sqlmng"));
+    }
+    {
+        TfrmBackupDataBase w;
+        DatabaseBackup::backupShared(DatabaseBackup::newBackupPath(AppHome::backupFolder(), DatabaseBackup::sharedTarget()));
+        w.refreshFiles();
+        shoot(w, QStringLiteral("backup"));
+    }
+    {
+        TfrmClearData w;
+        shoot(w, QStringLiteral("cleardata"));
+    }
+    {
+        TfrmFormStyle w;
+        shoot(w, QStringLiteral("formstyle"));
+    }
+    TestDb::tearDown();
+    return 0;
+}

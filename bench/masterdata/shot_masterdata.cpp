@@ -1,0 +1,117 @@
+// Saves pictures of the master-data screens into a folder, for looking at
+// them (not a test):
+//   xvfb-run -a -s "-screen 0 1600x1000x24" shot_masterdata OUTDIR [STYLE]   (STYLE: CYANNIGHT, LUNA, ...)
+// A home with the sample firm is logged into as Admin; then the goods list
+// (tree and a page of goods), the goods record window with its picture, and
+// the client record window are saved.
+#include "app/Program.h"
+#include "core/AppHome.h"
+#include "core/DemoData.h"
+#include "core/HomeSetup.h"
+#include "core/LinksStore.h"
+#include "masterdata/ClientEditFrm.h"
+#include "masterdata/GoodsEditFrm.h"
+#include "masterdata/PagedListFrm.h"
+#include "core/RecordSet.h"
+#include "shell/LoginFrm.h"
+#include "shell/MainFrm.h"
+#include "shell/ShellStart.h"
+#include "shell/ShellStyles.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+void save(QWidget *w, const QString &file)
+{
+    QTest::qWait(250);
+    w->grab().save(file);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    AppHome::setCurrent(home);
+    HomeSetup::create(home);
+    {
+        const auto link = LinksStore::link(QStringLiteral("1"));
+        const DbTarget target = LinksStore::targetFor(*link, home);
+        QSqlDatabase db = Db::open(target, QStringLiteral("shot"));
+        DemoData::addSampleFirm(db, QDate::currentDate());
+        DemoData::Sizes sz;
+        sz.goods = 300;
+        sz.clients = 60;
+        DemoData::generate(db, sz, QDate::currentDate());
+    }
+    Db::close(QStringLiteral("shot"));
+    ShellStart::prepareApplication();
+    Program::registerScreens();
+    Program::installServices();
+    ShellWindows w = ShellStart::start(0, false);
+    Messages::Recorder quiet;
+    w.login->setMaximiseMain(false);
+    w.login->findChild<QComboBox *>(QStringLiteral("cbbOperator"))->setEditText(QStringLiteral("Admin"));
+    w.login->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    w.main->resize(1360, 860);
+    if (argc > 2)   // a style by its name ("CYANNIGHT"), after the login applied the selected one
+        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
+
+    w.main->action(QStringLiteral("tbtnGoods"))->trigger();
+    auto *goods = qobject_cast<PagedListScreen *>(w.main->screen(QStringLiteral("TfrmGoods")));
+    if (!goods)
+        return 1;
+    auto *tree = goods->tree();
+    tree->expandAll();
+    if (tree->topLevelItemCount() > 0) {
+        tree->setCurrentItem(tree->topLevelItem(0));
+        goods->chooseType(goods->tree()->topLevelItem(0)->text(0).section(QLatin1Char('-'), 0, 0));
+    }
+    save(w.main, out + QStringLiteral("/goods_list.png"));
+    goods->showAll();
+    save(w.main, out + QStringLiteral("/goods_list_all.png"));
+
+    // The goods record window on the first article that has a picture.
+    for (int r = 0; r < goods->rows()->rowCount(); ++r) {
+        goods->rows()->setCurrentRow(r);
+        TfrmGoodsEdit probe(goods, 0);
+        if (probe.pictures().first.size() > 0)
+            break;
+    }
+    {
+        TfrmGoodsEdit edit(goods, 0);
+        edit.show();
+        save(&edit, out + QStringLiteral("/goods_edit.png"));
+        edit.findChild<QTabWidget *>(QStringLiteral("pgcGoods"))->setCurrentIndex(3);
+        save(&edit, out + QStringLiteral("/goods_edit_picture.png"));
+        edit.findChild<QTabWidget *>(QStringLiteral("pgcGoods"))->setCurrentIndex(1);
+        save(&edit, out + QStringLiteral("/goods_edit_custom.png"));
+        edit.reject();
+    }
+
+    w.main->action(QStringLiteral("tbtnClient"))->trigger();
+    auto *clients = qobject_cast<PagedListScreen *>(w.main->screen(QStringLiteral("TfrmClient")));
+    if (!clients)
+        return 1;
+    save(w.main, out + QStringLiteral("/client_list.png"));
+    {
+        TfrmClientEdit edit(clients, 0);
+        edit.show();
+        save(&edit, out + QStringLiteral("/client_edit.png"));
+        edit.findChild<QTabWidget *>(QStringLiteral("pgcClient"))->setCurrentIndex(1);
+        save(&edit, out + QStringLiteral("/client_edit_custom.png"));
+        edit.reject();
+    }
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "PagedTable.h"
+#include "Database.h"
+#include "RecordSet.h"
+
+namespace {
+
+// The kind and category conditions every statement of a list carries.
+QString conditions(const PagedSource &s, const QString &typeCode, QVariantList *binds)
+{
+    QStringList parts;
+    if (!s.kindColumn.isEmpty()) {
+        parts << QStringLiteral("%1.%2 = ?").arg(Db::ident(s.table), Db::ident(s.kindColumn));
+        *binds << s.kind;
+    }
+    if (!typeCode.isEmpty()) {
+        parts << QStringLiteral("%1.%2 like ?%3").arg(Db::ident(s.table), Db::ident(s.typeColumn), LikeEscape());
+        *binds << LikePrefix(typeCode);
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+// The row source: the table's columns with the names of its category group.
+QString rowSource(const PagedSource &s, QVariantList *binds)
+{
+    const QString t = Db::ident(s.table);
+    QStringList cols;
+    if (s.columns.isEmpty()) {
+        cols << t + QStringLiteral(".*");
+    } else {
+        for (const QString &c : s.columns)
+            cols << t + QLatin1Char('.') + Db::ident(c);
+    }
+    cols << QStringLiteral("b.TypeName") << QStringLiteral("b.TypeGroup") << QStringLiteral("b.TypeCode");
+    *binds << s.typeGroup;
+    // One name per code, so that a category entered twice never shows a row twice.
+    return QStringLiteral("select %1 from %2 left join (select TypeCode, min(TypeName) as TypeName, min(TypeGroup) as TypeGroup from DicType"
+                          " where TypeGroup = ? group by TypeCode) as b on %2.%3 = b.TypeCode")
+        .arg(cols.join(QStringLiteral(", ")), t, Db::ident(s.typeColumn));
+}
+
+} // namespace
+
+QString LikeEscape()
+{
+    return QStringLiteral(" escape '\\'");
+}
+
+QString LikeContains(const QString &text)
+{
+    return QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
+}
+
+QString LikePrefix(const QString &text)
+{
+    return Db::likeEscape(text) + QLatin1Char('%');
+}
+
+qint64 PagedTable::count(const PagedSource &s, const QString &typeCode)
+{
+    QVariantList binds;
+    const QString where = conditions(s, typeCode, &binds);
+    QString sql = QStringLiteral("select count(*) from %1").arg(Db::ident(s.table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where;
+    return Db::scalar(sql, binds).toLongLong();
+}
+
+QVariant PagedTable::keyAt(const PagedSource &s, const QString &typeCode, qint64 row)
+{
+    if (row < 1)
+        return {};
+    QVariantList binds;
+    const QString where = conditions(s, typeCode, &binds);
+    const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
+    QString sql = QStringLiteral("select %1 from %2").arg(key, Db::ident(s.table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where;
+    sql += QStringLiteral(" order by %1 limit 1 offset ?").arg(key);
+    binds << row - 1;
+    return Db::scalar(sql, binds);
+}
+
+void PagedTable::openRows(RecordSet *rs, const PagedSource &s, const QString &typeCode, qint64 first, int rows)
+{
+    QVariantList binds;
+    QString sql = rowSource(s, &binds);
+    const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
+    // The page starts at the key of its first row and runs in key order from
+    // there; a page past the end is empty.
+    const QVariant firstKey = keyAt(s, typeCode, qMax<qint64>(first, 1));
+    QStringList where;
+    if (firstKey.isValid()) {
+        where << key + QStringLiteral(" >= ?");
+        binds << firstKey;
+    } else {
+        where << QStringLiteral("1 = 0");
+    }
+    const QString cond = conditions(s, typeCode, &binds);
+    if (!cond.isEmpty())
+        where << cond;
+    sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by ") + key;
+    if (rows > 0) {
+        sql += QStringLiteral(" limit ?");
+        binds << rows;
+    }
+    rs->setQuery(sql, binds);
+    rs->setNextPacket({});
+    rs->setPacketRec(rows > 0 ? rows : 1000);
+    rs->open();
+    if (rows <= 0)
+        rs->fetchAll();
+}
+
+void PagedTable::openSearch(RecordSet *rs, const PagedSource &s, const QString &text, int packet)
+{
+    // Each packet is a statement of its own, continuing after the key of the
+    // last row read, so no cursor has to stay open while the user scrolls.
+    const auto statement = [s, text, packet](const QVariant &after, QString *sql, QVariantList *binds) {
+        *sql = rowSource(s, binds);
+        QStringList where;
+        const QString cond = conditions(s, QString(), binds);
+        if (!cond.isEmpty())
+            where << cond;
+        // The columns are searched as one text, parted by a character nobody
+        // types, so a match never spans two of them; one comparison per row
+        // instead of one per column. Case is ignored as the lists always did;
+        // PostgreSQL's like would not.
+        if (!s.searchColumns.isEmpty()) {
+            QStringList parts;
+            for (const QString &c : s.searchColumns)
+                parts << QStringLiteral("coalesce(%1.%2, '')").arg(Db::ident(s.table), Db::ident(c));
+            for (int i = 1; i < parts.size(); ++i)
+                *binds << QString(QChar(1));
+            const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
+            where << QLatin1Char('(') + parts.join(QStringLiteral(" || ? || ")) + QLatin1Char(')') + like + LikeEscape();
+            *binds << LikeContains(text);
+        }
+        const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
+        if (after.isValid()) {
+            where << key + QStringLiteral(" > ?");
+            *binds << after;
+        }
+        if (!where.isEmpty())
+            *sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+        *sql += QStringLiteral(" order by %1 limit ?").arg(key);
+        *binds << packet;
+    };
+    QString sql;
+    QVariantList binds;
+    statement(QVariant(), &sql, &binds);
+    rs->setQuery(sql, binds);
+    rs->setPacketRec(packet);
+    rs->setNextPacket([rs, statement, key = s.key](int lastRow, QString *sql, QVariantList *binds) {
+        const QVariant last = rs->value(lastRow, key);
+        if (!last.isValid())
+            return false;
+        statement(last, sql, binds);
+        return true;
+    });
+    rs->open();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The duplicate search over clients or suppliers (TfrmMergeClientOrSupplier,
+// tab "合并往来"): rows of the chosen kind whose name contains the keyword,
+// and the fields of the current match. It writes nothing.
+
+#include "ui/ModuleScreen.h"
+
+class ClientFields;
+class ConfiguredGrid;
+class QLineEdit;
+class QRadioButton;
+class RecordSet;
+
+class TfrmMergeClientOrSupplier : public ModuleScreen {
+    Q_OBJECT
+public:
+    explicit TfrmMergeClientOrSupplier(QWidget *parent = nullptr);
+    // What the pickers' "合并往来[...]" entries do: clients, this keyword, search.
+    Q_INVOKABLE void searchFor(const QString &keyword);
+    // "客户" or "供应商": clears the matches and lays the grid out for the kind.
+    void setKind(const QString &kind);
+    QString kind() const { return m_kind; }
+    void search();
+    RecordSet *matches() const { return m_rs; }
+    ConfiguredGrid *grid() const { return m_grid; }
+
+private:
+    QString m_kind;
+    RecordSet *m_rs;
+    ConfiguredGrid *m_grid;
+    QLineEdit *m_search;
+    QRadioButton *m_clients;
+    QRadioButton *m_suppliers;
+    ClientFields *m_fields;
+};
