@@ -1,4 +1,5 @@
 #include "Documents.h"
+#include "ChargeSheets.h"
 #include "Database.h"
 #include "Lookups.h"
 #include "NumberedSave.h"
@@ -399,7 +400,7 @@ DocumentData Documents::load(const QSqlDatabase &db, const DocumentKind &kind, c
                                     .arg(goodsColumns(QStringLiteral("TGoods"))),
                             {code});
     if (kind.lineCharges)
-        d.charges = Db::rows(db, QStringLiteral("select * from TPlusCharge where QuosACode=? order by ItemID,PcID"), {code});
+        d.charges = ChargeSheets::reportRows(db, code);
     if (kind.contractRecords) {
         d.payments = Db::rows(db, QStringLiteral("select * from TPactPAndRs where QuoACode=? order by PprID"), {code});
         d.warnings = Db::rows(db, QStringLiteral("select * from TPactWarning where QuoACode=? order by PwID"), {code});
