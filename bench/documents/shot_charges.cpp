@@ -74,7 +74,9 @@ int main(int argc, char **argv)
                         }
                 });
                 w.findChild<QToolButton *>(QStringLiteral("btnKeTi"))->click();
-                w.findChild<QLineEdit *>(QStringLiteral("edtRemark04"))->setText(QStringLiteral("柜体另购"));
+                auto *remark = w.findChild<QLineEdit *>(QStringLiteral("edtRemark04"));
+                remark->setText(QStringLiteral("柜体另购"));
+                emit remark->textEdited(remark->text());
             }
             w.chargeSheet()->frame()->trigger(QStringLiteral("btnPcRecalc"));
             if (line == 0) {
@@ -85,6 +87,11 @@ int main(int argc, char **argv)
         }
         QTest::qWait(300);
         w.grab().save(out + QStringLiteral("/charge-sheet.png"));
+        // The sheet with room for all eleven rows.
+        w.resize(1130, 900);
+        w.findChild<QWidget *>(QStringLiteral("pgcQuo"))->setMaximumHeight(120);
+        w.moveToLine(0);
+        QTest::qWait(300);
         w.chargeSheet()->grab().save(out + QStringLiteral("/charge-sheet-pane.png"));
 
         // The costing sheet from the print menu, to PDF.

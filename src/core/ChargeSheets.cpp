@@ -44,21 +44,8 @@ QVariant stored(const QString &column, const QVariant &v)
 {
     if (isSwitchColumn(column))
         return switchOn(v);
-    if (isNumberColumn(column)) {
-        if (v.isNull() || !v.isValid())
-            return noNumber();
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty())
-                return noNumber();
-            bool ok = false;
-            const double d = t.toDouble(&ok);
-            if (!ok)
-                throw DbError(QStringLiteral("“%1”不是有效的数字（%2）。").arg(t, column));
-            return d;
-        }
-        return v.toDouble();
-    }
+    if (isNumberColumn(column))
+        return NumberToStore(v, column, noNumber());
     return v.isNull() || !v.isValid() ? QVariant(QString(QLatin1String(""))) : QVariant(v.toString());
 }
 

@@ -100,21 +100,8 @@ QVariant stored(const QString &column, const QVariant &v)
     switch (typeOf(column)) {
     case Type::Text:
         return v.isNull() || !v.isValid() ? QVariant(QString(QLatin1String(""))) : QVariant(v.toString());
-    case Type::Number: {
-        if (v.isNull() || !v.isValid())
-            return 0.0;
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty())
-                return 0.0;
-            bool ok = false;
-            const double d = t.toDouble(&ok);
-            if (!ok)
-                throw DbError(QStringLiteral("“%1”不是有效的数字（%2）。").arg(t, column));
-            return d;
-        }
-        return v.toDouble();
-    }
+    case Type::Number:
+        return NumberToStore(v, column, 0.0);
     case Type::Date: {
         const QDate d = VariantToDate(v);
         return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));

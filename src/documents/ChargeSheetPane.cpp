@@ -57,7 +57,7 @@ ChargeSheetPane::ChargeSheetPane(DocumentEditor *editor, QWidget *parent) : QWid
     // The edit state ends with 保存; the cancel command is never shown.
     f->makeCommand({"btnPcCancel", QStringLiteral("取消 &C"), QString(), Guard::Logged, "edit-undo"}, [this] { cancel(); })->setVisible(false);
     f->addSeparator();
-    f->addCommand({"btnPcRate", QStringLiteral("费率 &Y"), kRateRight, Guard::Logged, "view-list-details",
+    f->addCommand({"btnPcRate", QStringLiteral("费率 &Y"), kRateRight, Guard::Logged, "view-list-ordered",
                    [this] { return pcId().isValid(); }},
                   [this] { chooseRates(); });
     f->addCommand({"btnPcRecalc", QStringLiteral("汇算 &S"), kRecalcRight, Guard::Logged, "accessories-calculator",
@@ -99,6 +99,8 @@ ChargeSheetPane::ChargeSheetPane(DocumentEditor *editor, QWidget *parent) : QWid
             // The casing: its description, and the catalogue behind the button.
             m_casing = f->make<QLineEdit>("edtKeTi");
             f->bind(m_casing, m_rs, QStringLiteral("KeTi"));
+            // The whole description, however narrow the field.
+            connect(m_casing, &QLineEdit::textChanged, m_casing, [this](const QString &t) { m_casing->setToolTip(t); });
             inputs << m_casing;
             m_casingButton = f->make<QToolButton>("btnKeTi");
             m_casingButton->setText(QStringLiteral("..."));
@@ -146,9 +148,10 @@ ChargeSheetPane::ChargeSheetPane(DocumentEditor *editor, QWidget *parent) : QWid
         inputs << remark;
         g->addWidget(remark, n, 3);
     }
-    g->setColumnStretch(1, 2);
+    // The source takes the room: the casing's description is the longest text.
+    g->setColumnStretch(1, 3);
     g->setColumnStretch(2, 2);
-    g->setColumnStretch(3, 3);
+    g->setColumnStretch(3, 2);
     g->setRowStretch(ChargeSheets::Rows + 1, 1);
     scroll->setWidget(sheet);
     f->content()->setContentsMargins(0, 0, 0, 0);

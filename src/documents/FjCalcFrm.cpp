@@ -11,7 +11,7 @@
 #include "ui/Messages.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,11 +27,20 @@ const QString kTitle = QStringLiteral("附加费用列表");
 // Storing formulas: the maintenance right of the rate sets.
 const QString kFormulaRight = QStringLiteral("Y01Y02A3B03");
 
-QGroupBox *helpBox(QWidget *parent, const char *name, const QString &text)
+// A framed note: "【说明】" over its text (a group box title cuts the closing bracket off).
+QFrame *helpBox(QWidget *parent, const char *name, const QString &text)
 {
-    auto *box = new QGroupBox(QStringLiteral("【说明】"), parent);
+    auto *box = new QFrame(parent);
     box->setObjectName(QLatin1String(name));
+    box->setFrameShape(QFrame::StyledPanel);
     auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(8, 4, 8, 6);
+    lay->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("【说明】"), box);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    lay->addWidget(title);
     auto *l = new QLabel(text, box);
     l->setWordWrap(true);
     lay->addWidget(l);
@@ -86,7 +95,7 @@ void TfrmFjCalc::buildRates(QWidget *page)
                    [this] { return m_rates->isOpen() && m_rates->currentRow() >= 0; }},
                   [this] { deleteRateSet(); });
     f->addCommand({"btnSave", QStringLiteral("保存&S"), QString(), Guard::Logged, "document-save"}, [this] { saveRateSets(); });
-    f->addCommand({"btnChoose", QStringLiteral("选择&R"), QString(), Guard::Logged, "dialog-ok-apply"}, [this] { choose(); })
+    f->addCommand({"btnChoose", QStringLiteral("选择&R"), QString(), Guard::Logged, "object-select"}, [this] { choose(); })
         ->setVisible(m_choosing);
     f->addSeparator();
     f->addCommand({"btnPrint", QStringLiteral("打印 &P"), QStringLiteral("Y01Y02A3B03B4"), Guard::Logged, "document-print"},

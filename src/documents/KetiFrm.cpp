@@ -59,7 +59,7 @@ TfrmKeTi::TfrmKeTi(QWidget *parent, bool choosing) : RecordWindow("TfrmKeTi", QS
         const Choice c = i.choice;
         connect(a, &QAction::triggered, this, [this, c] { choose(c); });
     }
-    f->addMenuCommand({"btnChoose", QStringLiteral("选择 &C"), QString(), Guard::Logged, "dialog-ok-apply"}, menu)->setVisible(m_choosing);
+    f->addMenuCommand({"btnChoose", QStringLiteral("选择 &C"), QString(), Guard::Logged, "object-select"}, menu)->setVisible(m_choosing);
     f->addCommand({"btnClose", QStringLiteral("关闭 &C"), QString(), Guard::Logged, "window-close"}, [this] { reject(); });
     f->addSeparator();
     f->addCommand({"btnExport", QStringLiteral("导出 &E"), QStringLiteral("Y01Y02A3B02B1"), Guard::Logged, "document-save-as"},
@@ -155,6 +155,7 @@ TfrmKeTi::TfrmKeTi(QWidget *parent, bool choosing) : RecordWindow("TfrmKeTi", QS
         Casings::open(m_rs);
         m_rs->fetchAll();
     });
+    m_grid->fitColumnsToContents();
     showCount();
     SetDefault();
 }

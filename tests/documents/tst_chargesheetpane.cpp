@@ -23,14 +23,20 @@
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
 #include "ui/RecordSetModel.h"
+#include "ui/ReportHooks.h"
 #include "ui/ScreenRegistry.h"
+#include "report/ReportDocument.h"
+#include "report/ReportServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -119,6 +125,7 @@ private slots:
     void rateSetWindow();
     void formulaPageDefaultAndRight();
     void casingWindow();
+    void costingSheetPrints();
 
 private:
     std::unique_ptr<TfrmQuote> openQuote(const QString &title);
@@ -131,12 +138,14 @@ void TestChargeSheetPane::initTestCase()
     TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     Session::current().businessDate = kToday;
     Messages::installCoreHook();
+    InstallReportServices();
     RegisterDocumentScreens();
     DemoData::addSampleFirm(Db::shared(), kToday);
 }
 
 void TestChargeSheetPane::cleanupTestCase()
 {
+    ReportServices::setPreviewRunner({});
     delete TfrmChooseGoodsForBill::instance();
     delete TfrmChooseClientOrSupplier::instance();
     TestDb::tearDown();
@@ -528,6 +537,45 @@ void TestChargeSheetPane::casingWindow()
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("没有可删除的数据！")});
     w.reject();
     QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TKeTi")).toInt(), all);
+}
+
+void TestChargeSheetPane::costingSheetPrints()
+{
+    auto w = openQuote(QStringLiteral("光伏电站无功补偿装置"));
+    const QVariant line = w->currentLineId();
+    if (ChargeSheets::count(line) == 0)
+        QVERIFY(trigger(w.get(), "btnPcNew"));
+    else
+        QVERIFY(trigger(w.get(), "btnPcEdit"));
+    type(child<QLineEdit>(w.get(), "edtRemark05"), QStringLiteral("含柜体"));
+    QVERIFY(trigger(w.get(), "btnPcRecalc"));
+    QVERIFY(trigger(w.get(), "btnPcSave"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("造价.pdf"));
+    ReportServices::setPreviewRunner([&](const ReportDocument &doc, QWidget *) { doc.exportPdf(pdf); });
+    QAction *item = nullptr;
+    for (QAction *a : w->frame()->printMenu()->actions())
+        if (a->text().contains(QStringLiteral("项目造价计算表")))
+            item = a;
+    QVERIFY(item);
+    Messages::Recorder rec;
+    item->trigger();
+    QVERIFY2(rec.records.isEmpty(), qPrintable(rec.last()));
+    QVERIFY(QFile::exists(pdf));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // The rows' names come from the settings, the amounts from the sheet.
+    QVERIFY2(text.contains(QStringLiteral("项目造价计算表")), qPrintable(text.left(300)));
+    QVERIFY(text.contains(QStringLiteral("(5).直接费")));
+    QVERIFY(text.contains(QStringLiteral("含柜体")));
+    const double cost = RowValue(sheetOf(line), QStringLiteral("PP11Money")).toDouble();
+    QVERIFY(cost > 0);
+    QVERIFY2(text.contains(QLocale(QLocale::English).toString(cost, 'f', 2)), qPrintable(QString::number(cost, 'f', 2)));
 }
 
 QTEST_MAIN(TestChargeSheetPane)

@@ -206,7 +206,7 @@ def costing_sheet():
     q, s = '报价列表', '项目参数'
     spec = [(12, 'center'), (44, 'left'), (46, 'left'), (18, 'right'), (30, 'right'), (30, 'left')]
     rated = (2, 3, 6, 7, 9, 10)
-    head = [dict(o, fill='#dfe6ef', font={'bold': True}) for o in
+    head = [dict(o, fill='#dfe6ef', font={'bold': True}, align='center') for o in
             columns(spec, 8, 7, ['序号', '项　　目', '来　　源', '费　率', '金　　额', '备　　注'])]
     objs = [text(0, 0, 130, 7, '项目 [%s.QuosShowID]：[%s.QuosGoodsName]' % (s, s), bold=True, size=10, color=BLUE, padding=0.3),
             text(130, 0, 50, 7, '[%s.BillGoodsCode]' % s, align='right', color=GREY, padding=0.3)] + head
@@ -242,8 +242,6 @@ def costing_sheet():
             text(0, 9, 30, 7, '大写金额', bold=True, align='center', frame='LTRB'),
             text(30, 9, 150, 7, '[FloatToCnMoney(SUM(%s.PP11Money))]' % s, bold=True, frame='LTRB'),
         ], dataset=s),
-        band('summary', 10, [text(0, 3, W, 6, '当前报价尚未设定附加费用。', color=GREY, padding=0.3)],
-             printIf='COUNT(1, "%s") == 0' % s),
         band('pageFooter', 8, [line(0, 1, W, 0, 0.2, GRID),
                                text(0, 2, W, 5, '[企业资料.CoCnName]　　第 [Page] 页 / 共 [TotalPages] 页', size=7, color=GREY,
                                     align='center', padding=0)]),
