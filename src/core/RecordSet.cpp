@@ -525,3 +525,16 @@ int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
     }
     return m_errors.size();
 }
+
+void RecordSet::markStored(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+        setState(State::Browse);
+    Row &r = m_rows[row];
+    r.original = r.values;
+    r.status = RowStatus::Unchanged;
+    r.error.clear();
+    emit rowChanged(row);
+}

@@ -104,6 +104,9 @@ public:
     // Returns the number of failing rows; their details are in lastErrors().
     int applyUpdates(const QString &table, const QStringList &keyFields);
     QList<ApplyError> lastErrors() const { return m_errors; }
+    // After a gateway wrote the row with statements of its own: its values
+    // are what the database holds now (nothing pending for applyUpdates).
+    void markStored(int row);
 
 signals:
     void rowsAboutToBeInserted(int first, int last);
