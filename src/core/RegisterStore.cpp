@@ -78,6 +78,18 @@ QVariant valueOf(const QVariantMap &values, const QString &column)
     return Db::value(values, column);
 }
 
+// Sets a column's value under the key the map already has for it
+// (PostgreSQL gives the names in lower case).
+void setValueOf(QVariantMap &values, const QString &column, const QVariant &v)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+            it.value() = v;
+            return;
+        }
+    values.insert(column, v);
+}
+
 // Inserts the non-empty values (never the identity); returns the identity given.
 QVariant insertRow(const QString &table, const QString &identity, const QVariantMap &values, const QSqlRecord &rec)
 {
@@ -131,7 +143,7 @@ QVariant writeDocument(const RegisterDef &def, const RecordSet *header, const Re
     const QSqlRecord headRec = tableRecord(def.table);
     QVariantMap values = rowValues(header, header->currentRow(), headRec);
     if (!def.codeColumn.isEmpty())
-        values.insert(def.codeColumn, code);
+        setValueOf(values, def.codeColumn, code);
     QVariant headId = valueOf(values, def.idColumn);
     if (isNew) {
         headId = insertRow(def.table, def.idColumn, values, headRec);
@@ -151,7 +163,7 @@ QVariant writeDocument(const RegisterDef &def, const RecordSet *header, const Re
     QVariantList kept;
     for (int r = 0; r < lines->rowCount(); ++r) {
         QVariantMap lv = rowValues(lines, r, lineRec);
-        lv.insert(def.lines.codeColumn, code);
+        setValueOf(lv, def.lines.codeColumn, code);
         const QVariant lineId = valueOf(lv, def.lines.idColumn);
         if (lines->rowStatus(r) == RecordSet::RowStatus::Inserted || lineId.isNull()) {
             kept << insertRow(def.lines.table, def.lines.idColumn, lv, lineRec);

@@ -371,8 +371,9 @@ void RegisterEditScreen::SetDefault()
 void RegisterEditScreen::SetEdit()
 {
     ModuleScreen::SetEdit();
+    // A picker that is not part of this program leaves its field to typing.
     for (QToolButton *b : std::as_const(m_pickerButtons))
-        b->setVisible(true);
+        b->setVisible(ScreenRegistry::hasPicker(b->property("pickerKind").toString()));
     if (m_linesGrid)
         m_linesGrid->setEditing(true);
 }

@@ -149,6 +149,8 @@ QWidget *RegisterSearchScreen::buildCriteria()
             button->setText(QStringLiteral("…"));
             button->setToolTip(QStringLiteral("选择"));
             button->setFocusPolicy(Qt::NoFocus);
+            // Without the counterpart picker the name is typed.
+            button->setVisible(ScreenRegistry::hasPicker(QStringLiteral("TfrmChooseClientOrSupplier")));
             connect(button, &QToolButton::clicked, e, [e] {
                 const QVariantMap chosen = ScreenRegistry::runPicker(QStringLiteral("TfrmChooseClientOrSupplier"), e);
                 if (chosen.contains(QStringLiteral("ClientName")))

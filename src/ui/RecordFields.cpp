@@ -136,9 +136,11 @@ QLineEdit *RecordFields::picked(const QString &column, const QString &pickerKind
     b->setText(QStringLiteral("…"));
     b->setToolTip(QStringLiteral("选择"));
     b->setFocusPolicy(Qt::NoFocus);
+    // Screens show the button only while the picker is registered.
+    b->setProperty("pickerKind", pickerKind);
     RecordSet *rs = m_rs;
     QObject::connect(b, &QToolButton::clicked, e, [e, rs, pickerKind, back] {
-        if (e->isReadOnly() || rs->currentRow() < 0)
+        if (e->isReadOnly() || rs->currentRow() < 0 || !ScreenRegistry::hasPicker(pickerKind))
             return;
         const QVariantMap chosen = ScreenRegistry::runPicker(pickerKind, e);
         for (const auto &pair : back)
