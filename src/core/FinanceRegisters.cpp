@@ -401,6 +401,8 @@ RegisterDef RegisterDefs::cheque()
     d.printSearch = 9;
     d.editListDataset = QStringLiteral("票据列表");
     d.searchDataset = QStringLiteral("货物寄送查询结果");
+    d.printCurrentOnly = true;
+    d.searchPrintsAsEdit = true;
     d.exportEdit = QStringLiteral("票据明细表");
     d.exportSearch = QStringLiteral("票据打印记录查询结果");
 

@@ -40,7 +40,8 @@
 //               the edit screen's list
 //   grids       gridList, gridLines (edit), gridSearch, gridSearchLines
 //   printing    printEdit / printSearch (PrintIDs, -1 none) and the dataset
-//               names the templates see; export file names
+//               names the templates see (printCurrentOnly, searchPrintsAsEdit);
+//               export file names
 //   rights      one Rights row of the register table
 //   saving      required (columns, a minimum for numbers) and
 //               requiredMessage; newDefaults (business date, a text, now)
@@ -224,6 +225,12 @@ struct RegisterDef {
     int gridList = -1, gridLines = -1, gridSearch = -1, gridSearchLines = -1;
     int printEdit = -1, printSearch = -1;
     QString editListDataset, editLinesDataset, searchDataset, searchLinesDataset;
+    // The edit screen prints the current document only (a cheque goes to
+    // the printer alone, not with the whole list).
+    bool printCurrentOnly = false;
+    // The search hands its results over under the edit screen's dataset
+    // name too, so that one template serves both screens.
+    bool searchPrintsAsEdit = false;
     QString exportEdit, exportSearch;
 
     Rights rights;

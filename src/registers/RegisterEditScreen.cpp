@@ -48,6 +48,15 @@ QDate businessDate()
     return d.isValid() ? d : QDate::currentDate();
 }
 
+// The dataset's current row alone.
+ReportDataset CurrentRowOnly(const ReportDataset &all)
+{
+    ReportDataset one(all.name(), all.columns());
+    if (all.current() >= 0 && all.current() < all.rowCount())
+        one.appendRow(all.row(all.current()));
+    return one;
+}
+
 // Packets of 30 rows unless the grid definition gives its own size.
 void setRegisterPacket(ScreenFrame *f, ConfiguredGrid *grid)
 {
@@ -84,6 +93,8 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
         f->addPrintCommand({"btnPrint", QStringLiteral("打印 &P"), r.print, Guard::Enable, "document-print"}, m_def.printEdit,
                            [this]() -> QList<ReportDataset> {
                                QList<ReportDataset> out{DatasetFromRecordSet(m_def.editListDataset, m_header)};
+                               if (m_def.printCurrentOnly)
+                                   out.first() = CurrentRowOnly(out.first());
                                if (!m_def.editLinesDataset.isEmpty())
                                    out << (m_lines ? DatasetFromRecordSet(m_def.editLinesDataset, m_lines)
                                                    : ReportDataset(m_def.editLinesDataset, {}));

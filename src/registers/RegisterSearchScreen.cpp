@@ -55,6 +55,10 @@ RegisterSearchScreen::RegisterSearchScreen(const RegisterDef &def, const Registe
         f->addPrintCommand({"btnPrint", QStringLiteral("打印 &P"), r.searchPrint, Guard::Enable, "document-print"}, m_def.printSearch,
                            [this]() -> QList<ReportDataset> {
                                QList<ReportDataset> out{DatasetFromRecordSet(m_def.searchDataset, m_results)};
+                               if (m_def.searchPrintsAsEdit && m_def.editListDataset != m_def.searchDataset) {
+                                   out << out.first();
+                                   out.last().setName(m_def.editListDataset);
+                               }
                                if (!m_def.searchLinesDataset.isEmpty())
                                    out << (m_lines ? DatasetFromRecordSet(m_def.searchLinesDataset, m_lines)
                                                    : ReportDataset(m_def.searchLinesDataset, {}));

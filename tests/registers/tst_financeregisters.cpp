@@ -14,6 +14,8 @@
 #include "core/Session.h"
 #include "ui/GridTableView.h"
 #include "registers/ChooseBankForPayAndRecFrm.h"
+#include "report/PrintMenu.h"
+#include "report/ReportDocument.h"
 #include "registers/FinanceRegisters.h"
 #include "registers/RegisterEditScreen.h"
 #include "registers/RegisterScreens.h"
@@ -141,6 +143,7 @@ private slots:
     void capitalsAsTyped();
     void chequeCopy();
     void chequePayerLookUp();
+    void chequeTemplatePrintsOneChequePerPage();
 
 private:
     template <class S>
@@ -634,6 +637,48 @@ void TestFinanceRegisters::chequePayerLookUp()
     s->setCriterionText(QStringLiteral("edtPjMoney"), QStringLiteral("12a"));
     QVERIFY(!s->runSearch());
     QCOMPARE(rec.last(), QStringLiteral("小写金额请输入数字！"));
+}
+
+// The delivered cheque template (PrintID 9) on the cheque form: one page per
+// cheque, the amount in capitals, from the edit screen's document and from
+// the search's results alike.
+void TestFinanceRegisters::chequeTemplatePrintsOneChequePerPage()
+{
+    for (const char *code : {"PJ-7", "PJ-8"})
+        insertRow(QStringLiteral("TCheck"), {{QStringLiteral("PjACode"), QLatin1String(code)}, {QStringLiteral("PjMaker"), kMe},
+                                            {QStringLiteral("PjDate"), QDate(2024, 3, 9)}, {QStringLiteral("PjMoney"), 1234.5},
+                                            {QStringLiteral("PjCnMoney"), FloatToCnMoney(1234.5)}, {QStringLiteral("PjSkComp"), QStringLiteral("恒通机电")}});
+    bool handled = false;
+    const QList<ReportDataset> one = RegisterStore::printDatasets(9, QStringLiteral("PJ-7"), &handled);
+    QVERIFY(handled);
+    QCOMPARE(one.first().name(), QStringLiteral("票据列表"));
+    QCOMPARE(one.first().rowCount(), 1);
+    const ReportDocument doc = PrepareMenuTemplate(9, 1, one, true, {});
+    QCOMPARE(doc.pageCount(), 1);
+    QCOMPARE(qRound(doc.paperWidth()), 240);
+    QCOMPARE(qRound(doc.paperHeight()), 80);
+    QStringList texts;
+    for (const ReportItem &it : doc.pages.first().items)
+        texts << it.text;
+    QVERIFY(texts.contains(FloatToCnMoney(1234.5)));
+    QVERIFY(texts.contains(QStringLiteral("恒通机电")));
+    RegisterStore::printDatasets(1, QStringLiteral("PJ-7"), &handled);
+    QVERIFY(!handled);
+
+    // The edit screen hands over its current cheque only; the search its results.
+    auto edit = open<RegisterEditScreen>("TfrmCheck");
+    QCOMPARE(edit->header()->rowCount(), 2);
+    const QList<ReportDataset> fromEdit = edit->frame()->printParam()->datasets();
+    QCOMPARE(fromEdit.first().rowCount(), 1);
+    auto search = open<RegisterSearchScreen>("TfrmSearchCheck");
+    search->fromDate(0)->clear();
+    QVERIFY(trigger(search.get(), "btnSearch"));
+    const QList<ReportDataset> fromSearch = search->frame()->printParam()->datasets();
+    QStringList names;
+    for (const ReportDataset &ds : fromSearch)
+        names << ds.name();
+    QVERIFY(names.contains(QStringLiteral("票据列表")));
+    QCOMPARE(PrepareMenuTemplate(9, 1, fromSearch, true, {}).pageCount(), 2);
 }
 
 QTEST_MAIN(TestFinanceRegisters)
