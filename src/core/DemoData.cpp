@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "CnCapitals.h"
+#include "Documents.h"
 #include "NumberedSave.h"
 
 #include <QBuffer>
@@ -153,17 +154,6 @@ QVariant pictureValue(int kind, int variant)
 }
 
 QString goodsCode(int index) { return QStringLiteral("SP%1").arg(index + 1, 5, 10, QLatin1Char('0')); }
-
-void insertQuo(const QSqlDatabase &db, const QVariantList &v)
-{
-    Db::exec(db, QStringLiteral(
-        "insert into TQuo (QuoFlag, QuoACode, QuoSCode, QuoType, QuoTitle, BillClientCode, QuoClientContact, QuoClientContactMP,"
-        " QuoClientTel, QuoClientFax, QuoDate, QuoVDate, QuoDeliverMode, QuoDeliverPlace, QuoPayMode, QuoPayPlace, QuoCoin, QuoCoinSign,"
-        " QuoMoney, QuoBalance, QuoTaxRate, QuoDiscount, QuoPrepayMents, QuoPrepayMentsPC, InstallMent01, InstallMenttPC01,"
-        " InstallMent02, InstallMenttPC02, InstallMent03, InstallMenttPC03, QuoOperation, Quoter, QuoMaker, QuoEstate, Auditer, AuditDate,"
-        " QuoBriefNote, QuoParagraph01, QuoParagraph02)"
-        " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"), v);
-}
 
 // A row of a register table from its column values.
 void insertValues(const QSqlDatabase &db, const QString &table, const QVariantMap &values)
@@ -387,39 +377,48 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                                 " values (?,?,?,?,?,?,?,?,?,?)"),
              {QStringLiteral("0002"), QStringLiteral("王晓云"), QStringLiteral("操作员"), QString(), true, QStringLiteral("系统管理员"),
               QStringLiteral("销售部"), QStringLiteral("0512-68051236"), QStringLiteral("wangxy@vantor-electric.cn"), QStringLiteral("13862012345")});
+    tx.commit();
 
     // Documents: quotations with line items (switchgear with its components)
     // and contracts with payment records and a warning.
     const QString terms1 = QStringLiteral("1、本报价含税（增值税13%），含运输费，不含安装调试费。\n2、交货期：合同签订并收到预付款后30个工作日。\n3、质保期：设备验收合格之日起12个月。");
     const QString terms2 = QStringLiteral("报价有效期30天。元器件品牌以本报价为准，如需更换品牌请另行协商。");
-    struct Doc { const char *flag, *prefix, *client, *title, *type, *estate; int daysAgo; bool audited; };
+    struct Doc { const char *flag, *client, *title, *type, *estate; int daysAgo; bool audited; int items; };
     const Doc docs[] = {
-        {"报价单", "BJ", "KH0001", "张江数据中心低压配电改造项目", "设备报价", "已报价", 3, true},
-        {"报价单", "BJ", "KH0002", "恒通机电新厂房动力配电工程", "工程报价", "跟进中", 8, false},
-        {"报价单", "BJ", "KH0004", "光伏电站无功补偿装置", "设备报价", "草拟", 1, false},
-        {"报价单", "BJ", "KH0007", "Pacific Tower LV switchboards", "设备报价", "已报价", 12, true},
-        {"合同", "HT", "KH0001", "张江数据中心低压配电设备供货合同", "销售合同", "执行中", 2, true},
-        {"合同", "HT", "KH0005", "天府水务泵站配电柜采购合同", "销售合同", "已发货", 20, true},
+        {"报价单", "KH0001", "张江数据中心低压配电改造项目", "设备报价", "已报价", 3, true, 0},
+        {"报价单", "KH0002", "恒通机电新厂房动力配电工程", "工程报价", "跟进中", 8, false, 1},
+        {"报价单", "KH0004", "光伏电站无功补偿装置", "设备报价", "草拟", 1, false, 2},
+        {"报价单", "KH0007", "Pacific Tower LV switchboards", "设备报价", "已报价", 12, true, 3},
+        {"合同", "KH0001", "张江数据中心低压配电设备供货合同", "销售合同", "执行中", 2, true, 0},
+        {"合同", "KH0005", "天府水务泵站配电柜采购合同", "销售合同", "已发货", 20, true, 4},
+    };
+    // Line items by project: switchgear with its components, cables and sundries.
+    struct Item { int goods; double qty; QList<QPair<int, double>> parts; };
+    const QList<QList<Item>> projects = {
+        {{10, 2, {{2, 1}, {0, 4}, {4, 6}, {7, 3}, {8, 12}}}, {11, 1, {{1, 2}, {3, 24}, {5, 2}, {6, 6}}}, {15, 120, {}}, {17, 1, {}}},
+        {{12, 4, {{0, 2}, {3, 12}, {4, 3}}}, {13, 6, {{3, 8}}}, {16, 300, {}}, {15, 180, {}}, {17, 2, {}}},
+        {{14, 2, {{1, 1}, {4, 8}, {5, 8}, {6, 3}, {7, 1}}}, {17, 1, {}}},
+        {{10, 3, {{2, 1}, {0, 6}, {7, 3}}}, {11, 2, {{1, 2}, {3, 24}, {6, 6}}}, {15, 250, {}}},
+        {{11, 4, {{1, 2}, {3, 24}, {5, 2}, {6, 6}}}, {12, 2, {{0, 2}, {3, 12}}}, {15, 90, {}}, {17, 1, {}}},
     };
     auto rnd = QRandomGenerator::securelySeeded();
+    // Documents are stored as the editors store them: numbered by their
+    // rule, lines and components with the configured formulas.
+    auto formula = [&](int gridId) { return Db::scalar(db, QStringLiteral("select Formula from DicGrid where GridID=?"), {gridId}).toString(); };
     int seq = 1;
     for (const Doc &d : docs) {
+        const DocumentKind &kind = *DocumentKind::byFlag(QString::fromUtf8(d.flag));
         const QDate date = today.addDays(-d.daysAgo);
-        const QString code = QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(d.prefix), date.toString(QStringLiteral("yyyyMMdd")))
-                                 .arg(seq++, 4, 10, QLatin1Char('0'));
         const QVariantMap client = Db::firstRow(db, QStringLiteral("select * from TClient where ClientCode = ?"), {QString::fromLatin1(d.client)});
         const bool usd = QString::fromLatin1(d.client) == QLatin1String("KH0007");
-        // Line items: two switchboards with their components, one cable item.
-        struct Item { int goods; double qty; QList<QPair<int, double>> parts; };
-        const QList<Item> items = {
-            {10, 2, {{2, 1}, {0, 4}, {4, 6}, {7, 3}, {8, 12}}},
-            {11, 1, {{1, 2}, {3, 24}, {5, 2}, {6, 6}}},
-            {15, 120, {}},
-            {17, 1, {}},
-        };
+        const QList<Item> &items = projects.at(d.items);
+        auto codeOf = [](int index) { return QString::fromUtf8(kGoods[index].code) + QStringLiteral("%1").arg(index + 1, 5, 10, QLatin1Char('0')); };
         double total = 0;
-        int show = 1;
-        QVariantList lineIds;
+        DocumentSave save;
+        save.kind = &kind;
+        save.isNew = true;
+        save.date = date;
+        save.lineFormula = formula(kind.lineGrid);
         for (const Item &it : items) {
             const Goods &g = kGoods[it.goods];
             double price = g.price;
@@ -433,36 +432,54 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                 }
                 price = std::round(price * 1.25);
             }
-            const double money = price * it.qty;
-            total += money;
-            Db::exec(db, QStringLiteral("insert into TQuos (QuosACode, ItemID, QuosShowID, BillGoodsCode, QuosGoodsName, QuosPrice, QuosNumber,"
-                                        " QuosExchange, QuosMoney, QuosCost, QuosDiscount, QuosTax, QuosGain, QuosMemo) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     {code, 0, show++, goodsCode(it.goods).replace(QStringLiteral("SP"), QString::fromUtf8(g.code)),
-                      QString::fromUtf8(g.name), price, it.qty, 1.0, money, cost, 1.0, money * 0.13 / 1.13, money - cost * it.qty,
-                      it.parts.isEmpty() ? QString() : QStringLiteral("含柜内元器件及二次接线")});
-            const QVariant itemId = Db::scalar(db, QStringLiteral("select max(QuosItemID) from TQuos where QuosACode = ?"), {code});
-            int pshow = 1;
-            for (const auto &p : it.parts) {
-                const Goods &pg = kGoods[p.first];
-                Db::exec(db, QStringLiteral("insert into TQuos (QuosACode, ItemID, QuosShowID, BillGoodsCode, QuosGoodsName, QuosPrice, QuosNumber,"
-                                            " QuosExchange, QuosMoney, QuosCost, QuosDiscount, QuosTax, QuosGain) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                         {code, itemId, pshow++, goodsCode(p.first).replace(QStringLiteral("SP"), QString::fromUtf8(pg.code)),
-                          QString::fromUtf8(pg.name), pg.price, p.second, 1.0, pg.price * p.second, pg.cost, 1.0,
-                          pg.price * p.second * 0.13 / 1.13, (pg.price - pg.cost) * p.second});
-            }
+            total += price * it.qty;
+            save.lines << Documents::newLine({{QStringLiteral("BillGoodsCode"), codeOf(it.goods)}, {QStringLiteral("QuosGoodsName"), QString::fromUtf8(g.name)},
+                                              {QStringLiteral("QuosPrice"), price}, {QStringLiteral("QuosNumber"), it.qty},
+                                              {QStringLiteral("QuosExchange"), 1.0}, {QStringLiteral("QuosCost"), cost}, {QStringLiteral("QuosDiscount"), 1.0},
+                                              {QStringLiteral("QuosMemo"), it.parts.isEmpty() ? QString() : QStringLiteral("含柜内元器件及二次接线")},
+                                              {QStringLiteral("ProjMaker"), QStringLiteral("王芳")}, {QStringLiteral("ProjMakerDate"), date}});
         }
         const double prepay = std::round(total * 0.3);
-        insertQuo(db, {QString::fromUtf8(d.flag), code, QStringLiteral("CG-%1").arg(rnd.bounded(1000, 9999)), QString::fromUtf8(d.type),
-                       QString::fromUtf8(d.title), QString::fromLatin1(d.client), Db::value(client, QStringLiteral("ClientContact")),
-                       Db::value(client, QStringLiteral("ClientContactMP")), Db::value(client, QStringLiteral("ClientTel")),
-                       Db::value(client, QStringLiteral("ClientFax")), date, date.addDays(30), QStringLiteral("送货上门"),
-                       QStringLiteral("项目现场"), QStringLiteral("银行转账"), QStringLiteral("买方所在地"),
-                       usd ? QStringLiteral("美元") : QStringLiteral("人民币"), usd ? QStringLiteral("$") : QStringLiteral("¥"),
-                       total, total, 0.13, 1.0, prepay, 30.0, std::round(total * 0.6), 60.0, std::round(total * 0.1) - 0.0, 10.0, 0.0, 0.0,
-                       QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("Admin"), QString::fromUtf8(d.estate),
-                       d.audited ? QStringLiteral("Admin") : QString(), d.audited ? QVariant(date) : QVariant(QMetaType(QMetaType::QString)),
-                       QStringLiteral("含低压开关柜及配套电缆"), terms1, terms2});
-        if (QString::fromUtf8(d.flag) == QStringLiteral("合同")) {
+        save.header = {
+            {QStringLiteral("QuoFlag"), kind.flag}, {QStringLiteral("QuoSCode"), QStringLiteral("CG-%1").arg(rnd.bounded(1000, 9999))},
+            {QStringLiteral("QuoType"), QString::fromUtf8(d.type)}, {QStringLiteral("QuoTitle"), QString::fromUtf8(d.title)},
+            {QStringLiteral("BillClientCode"), QString::fromLatin1(d.client)},
+            {QStringLiteral("QuoClientContact"), Db::value(client, QStringLiteral("ClientContact"))},
+            {QStringLiteral("QuoClientContactMP"), Db::value(client, QStringLiteral("ClientContactMP"))},
+            {QStringLiteral("QuoClientTel"), Db::value(client, QStringLiteral("ClientTel"))},
+            {QStringLiteral("QuoClientFax"), Db::value(client, QStringLiteral("ClientFax"))},
+            {QStringLiteral("QuoDate"), date}, {QStringLiteral("QuoVDate"), date.addDays(30)},
+            {QStringLiteral("QuoDeliverMode"), QStringLiteral("送货上门")}, {QStringLiteral("QuoDeliverPlace"), QStringLiteral("项目现场")},
+            {QStringLiteral("QuoPayMode"), QStringLiteral("银行转账")}, {QStringLiteral("QuoPayPlace"), QStringLiteral("买方所在地")},
+            {QStringLiteral("QuoCoin"), usd ? QStringLiteral("美元") : QStringLiteral("人民币")},
+            {QStringLiteral("QuoCoinSign"), usd ? QStringLiteral("$") : QStringLiteral("¥")},
+            {QStringLiteral("QuoMoney"), total}, {QStringLiteral("QuoBalance"), total}, {QStringLiteral("QuoTaxRate"), 0.13},
+            {QStringLiteral("QuoDiscount"), 1.0}, {QStringLiteral("QuoPrepayMents"), prepay}, {QStringLiteral("QuoPrepayMentsPC"), 30.0},
+            {QStringLiteral("InstallMent01"), std::round(total * 0.6)}, {QStringLiteral("InstallMenttPC01"), 60.0},
+            {QStringLiteral("InstallMent02"), std::round(total * 0.1)}, {QStringLiteral("InstallMenttPC02"), 10.0},
+            {QStringLiteral("QuoOperation"), QStringLiteral("张伟")}, {QStringLiteral("Quoter"), QStringLiteral("王芳")},
+            {QStringLiteral("QuoMaker"), QStringLiteral("Admin")}, {QStringLiteral("QuoEstate"), QString::fromUtf8(d.estate)},
+            {QStringLiteral("QuoBriefNote"), QStringLiteral("含低压开关柜及配套电缆")},
+            {QStringLiteral("QuoParagraph01"), terms1}, {QStringLiteral("QuoParagraph02"), terms2}};
+        const DocumentSaved saved = Documents::save(save, db);
+        const QString code = saved.code;
+        const QString componentFormula = formula(kind.componentGrid);
+        for (int i = 0; i < items.size() && i < saved.lineIds.size(); ++i) {
+            QList<DocumentLine> parts;
+            for (const auto &p : items.at(i).parts) {
+                const Goods &pg = kGoods[p.first];
+                parts << Documents::newLine({{QStringLiteral("BillGoodsCode"), codeOf(p.first)}, {QStringLiteral("QuosGoodsName"), QString::fromUtf8(pg.name)},
+                                             {QStringLiteral("QuosPrice"), pg.price}, {QStringLiteral("QuosNumber"), p.second},
+                                             {QStringLiteral("QuosExchange"), 1.0}, {QStringLiteral("QuosCost"), pg.cost},
+                                             {QStringLiteral("QuosDiscount"), 1.0}});
+            }
+            if (!parts.isEmpty())
+                Documents::saveComponents(code, saved.lineIds.at(i), parts, {}, componentFormula, db);
+        }
+        if (d.audited)
+            Documents::setAudit(code, QStringLiteral("Admin"), date, db);
+        if (kind.contractRecords) {
+            Transaction records(db);
             Db::exec(db, QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode, PprDate, PprMaker, PprAuditor, PprAuditDate, PprType, PprPayMode,"
                                         " PprCoin, PprCoinSign, PprSCode, PprPJMoney, PprSJMoney, PprBankName, PprBankAccount, PprBankNo, PprMemo)"
                                         " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -477,9 +494,10 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                       QStringLiteral("交货预警"), date, date.addDays(30), QStringLiteral("按期交货提醒"), false, false, QStringLiteral("生产部"),
                       QStringLiteral("赵磊"), QStringLiteral("处理中"), QStringLiteral("Admin"), date,
                       QStringLiteral("请生产部在交货期前一周确认发货计划。")});
+            records.commit();
+            ++seq;
         }
     }
-    tx.commit();
     addSampleRegisters(db, today);
 }
 

@@ -225,6 +225,11 @@ void RecordSet::fetchAll()
             break;
 }
 
+QMetaType RecordSet::fieldType(int column) const
+{
+    return column >= 0 && column < m_record.count() ? m_record.field(column).metaType() : QMetaType();
+}
+
 int RecordSet::fieldIndex(const QString &name) const
 {
     for (int i = 0; i < m_record.count(); ++i)

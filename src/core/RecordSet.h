@@ -73,6 +73,8 @@ public:
     int fieldCount() const { return m_record.count(); }
     QSqlRecord record() const { return m_record; }
     QString fieldName(int column) const { return m_record.fieldName(column); }
+    // The type the engine gives the column.
+    QMetaType fieldType(int column) const;
     // Case-insensitive; -1 when absent.
     int fieldIndex(const QString &name) const;
 

@@ -1,55 +1,37 @@
 #include "ReportData.h"
+#include "Documents.h"
 #include "Session.h"
 
 namespace {
 
-const QString kQuoteFlag = QStringLiteral("报价单");
-const QString kPactFlag = QStringLiteral("合同");
-
-ReportDataset header(const QSqlDatabase &db, const QString &name, const QString &flag, const QString &code)
+// The datasets of a document as the gateway loads it, so that a screen's
+// print menu and `vantorctl report` print the same rows.
+QList<ReportDataset> datasets(const QSqlDatabase &db, const DocumentKind &kind, const QString &code)
 {
-    return ReportDataset::fromRows(name, Db::rows(db, QStringLiteral(
-        "select * from TQuo left join TClient on TClient.ClientCode=TQuo.BillClientCode where QuoFlag=? and QuoACode=?"), {flag, code}));
-}
-
-// Components of every line item of the document; a template links them to
-// their line item by ItemID = QuosItemID.
-ReportDataset components(const QSqlDatabase &db, const QString &name, const QString &code)
-{
-    return ReportDataset::fromRows(name, Db::rows(db, QStringLiteral(
-        "select * from TQuos left join TGoods on TQuos.BillGoodsCode=TGoods.GoodsCode"
-        " where QuosACode=? and ItemID<>0 order by ItemID,QuosShowID,QuosItemID"), {code}));
+    const DocumentData d = Documents::load(db, kind, code);
+    QList<ReportDataset> out;
+    out << ReportDataset::fromRows(kind.headerDataset, d.found() ? QList<QVariantMap>{d.header} : QList<QVariantMap>());
+    out << ReportDataset::fromRows(kind.linesDataset, d.lineItems);
+    out << ReportDataset::fromRows(kind.componentsDataset, d.components);
+    if (kind.lineCharges)
+        out << ReportDataset::fromRows(QStringLiteral("项目参数"), d.charges);
+    if (kind.contractRecords) {
+        out << ReportDataset::fromRows(QStringLiteral("合同收付款列表"), d.payments);
+        out << ReportDataset::fromRows(QStringLiteral("预警明细表"), d.warnings);
+    }
+    return out;
 }
 
 } // namespace
 
 QList<ReportDataset> ReportData::quotation(const QSqlDatabase &db, const QString &code)
 {
-    QList<ReportDataset> out;
-    out << header(db, QStringLiteral("报价列表"), kQuoteFlag, code);
-    out << ReportDataset::fromRows(QStringLiteral("报价项目"), Db::rows(db, QStringLiteral(
-        "select * from TQuos left join (select * from TGoods left join (select * from DicType where DicType.TypeGroup=?) as b"
-        " on TGoods.GoodsType=b.TypeCode) as TGoods on TQuos.BillGoodsCode=TGoods.GoodsCode"
-        " where QuosACode=? and ItemID=0 order by QuosShowID,QuosItemID"), {QStringLiteral("商品"), code}));
-    out << components(db, QStringLiteral("报价项目构件"), code);
-    out << ReportDataset::fromRows(QStringLiteral("项目参数"), Db::rows(db, QStringLiteral(
-        "select * from TPlusCharge where QuosACode=? order by ItemID,PcID"), {code}));
-    return out;
+    return datasets(db, DocumentKind::quotation(), code);
 }
 
 QList<ReportDataset> ReportData::contract(const QSqlDatabase &db, const QString &code)
 {
-    QList<ReportDataset> out;
-    out << header(db, QStringLiteral("合同列表"), kPactFlag, code);
-    out << ReportDataset::fromRows(QStringLiteral("合同项目"), Db::rows(db, QStringLiteral(
-        "select * from TQuos left join TGoods on TQuos.BillGoodsCode=TGoods.GoodsCode"
-        " where QuosACode=? and ItemID=0 order by QuosShowID,QuosItemID"), {code}));
-    out << components(db, QStringLiteral("合同项目构件"), code);
-    out << ReportDataset::fromRows(QStringLiteral("合同收付款列表"), Db::rows(db, QStringLiteral(
-        "select * from TPactPAndRs where QuoACode=? order by PprID"), {code}));
-    out << ReportDataset::fromRows(QStringLiteral("预警明细表"), Db::rows(db, QStringLiteral(
-        "select * from TPactWarning where QuoACode=? order by PwID"), {code}));
-    return out;
+    return datasets(db, DocumentKind::contract(), code);
 }
 
 QList<ReportDataset> ReportData::document(const QSqlDatabase &db, const QString &code)
@@ -57,9 +39,8 @@ QList<ReportDataset> ReportData::document(const QSqlDatabase &db, const QString 
     const QVariant flag = Db::scalar(db, QStringLiteral("select QuoFlag from TQuo where QuoACode=?"), {code});
     if (!flag.isValid())
         throw DbError(QStringLiteral("单据“%1”不存在。").arg(code));
-    if (flag.toString() == kPactFlag)
-        return contract(db, code);
-    return quotation(db, code);
+    const DocumentKind *kind = DocumentKind::byFlag(flag.toString());
+    return datasets(db, kind ? *kind : DocumentKind::quotation(), code);
 }
 
 ReportDataset ReportData::company(const QSqlDatabase &db)

@@ -1,5 +1,6 @@
 #include "RecordSetModel.h"
 #include "core/RecordSet.h"
+#include "Messages.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -149,10 +150,24 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
     const int f = fieldOf(index.column());
     if (f < 0)
         return false;
+    // Text typed into a number column is stored as a number (empty: none);
+    // text that is not one is refused, saying so.
+    QVariant stored = value;
+    const int type = m_rs->fieldType(f).id();
+    if (value.typeId() == QMetaType::QString
+        && (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int || type == QMetaType::LongLong)) {
+        const QString text = value.toString().trimmed();
+        bool ok = true;
+        stored = text.isEmpty() ? QVariant() : QVariant(text.toDouble(&ok));
+        if (!ok) {
+            Messages::info(QStringLiteral("“%1”不是有效的数字，请重新输入。").arg(text));
+            return false;
+        }
+    }
     m_rs->setCurrentRow(index.row());
     if (m_rs->state() == RecordSet::State::Browse)
         m_rs->edit();
-    const bool ok = m_rs->setValue(index.row(), f, value);
+    const bool ok = m_rs->setValue(index.row(), f, stored);
     m_rs->post();
     return ok;
 }

@@ -186,7 +186,7 @@ void TestPrintMenu::runawayScriptStopsWithinTheSetLimit()
 
 void TestPrintMenu::documentDatasets()
 {
-    const QString quote = Db::scalar(QStringLiteral("select QuoACode from TQuo where QuoFlag=? order by QuoACode"), {QStringLiteral("报价单")}).toString();
+    const QString quote = Db::scalar(QStringLiteral("select QuoACode from TQuo where QuoTitle=?"), {QStringLiteral("张江数据中心低压配电改造项目")}).toString();
     const QList<ReportDataset> q = ReportData::document(Db::shared(), quote);
     QCOMPARE(q.size(), 4);
     QCOMPARE(q.at(0).name(), QStringLiteral("报价列表"));

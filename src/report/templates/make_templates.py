@@ -427,7 +427,7 @@ ITEMS = [
 # Templates delivered after the first ones, each in its own migration; a
 # firm that already has a template of that file name keeps its own.
 LATER_ITEMS = {
-    '0007_cheque_template.sql': [
+    '0008_cheque_template.sql': [
         (9, 1, '转账支票', 'A', 'cheque.vrp', cheque(), '转账支票（240×80 毫米支票纸）：存根、出票日期大写、收款人、大小写金额、用途及出票人'),
     ],
 }

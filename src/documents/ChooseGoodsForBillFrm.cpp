@@ -1,0 +1,141 @@
+#include "ChooseGoodsForBillFrm.h"
+#include "DocumentEditor.h"
+
+#include "core/Documents.h"
+#include "core/RecordSet.h"
+#include "ui/ConfiguredGrid.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+bool holdsNumber(const QLineEdit *e, double *value)
+{
+    bool ok = false;
+    const double d = e->text().trimmed().toDouble(&ok);
+    if (ok && value)
+        *value = d;
+    return ok;
+}
+} // namespace
+
+TfrmChooseGoodsForBill *TfrmChooseGoodsForBill::instance()
+{
+    static QPointer<TfrmChooseGoodsForBill> one;
+    if (!one) {
+        one = new TfrmChooseGoodsForBill;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, one.data(), &QObject::deleteLater);
+    }
+    return one;
+}
+
+QVariantMap TfrmChooseGoodsForBill::choose(QWidget *anchor, const QRect &cell)
+{
+    TfrmChooseGoodsForBill *p = instance();
+    p->prepare();
+    return p->dropDown(anchor, cell) ? p->chosen() : QVariantMap();
+}
+
+TfrmChooseGoodsForBill::TfrmChooseGoodsForBill(QWidget *parent)
+    : DocumentPicker({"TfrmChooseGoodsForBill", QStringLiteral("选择商品"), "edtGoodsKey", QStringLiteral("商品名称、规格或型号的一部分"),
+                      "cdsGoods", "dbgrdhGoods", 4, QStringLiteral("候选内容为空，请通过查询或新建商品后再试。")},
+                     parent)
+{
+    ScreenFrame *f = frame();
+    // The grid's quick-search panel: finds the typed text among the rows shown.
+    m_quick = f->make<QLineEdit>("edtQuickSearch");
+    m_quick->setPlaceholderText(QStringLiteral("在结果中查找"));
+    m_quick->setClearButtonEnabled(true);
+    f->content()->insertWidget(1, m_quick);
+    grid()->setEmptyText(QStringLiteral("请输入查询内容后按“查询”。"));
+
+    m_price = DocumentEditor::numberEdit(f, "edtPrice");
+    m_number = DocumentEditor::numberEdit(f, "edtNumber");
+    m_money = DocumentEditor::numberEdit(f, "edtMoney");
+    for (QLineEdit *e : {m_price, m_number, m_money})
+        e->setMaximumWidth(110);
+    m_money->setReadOnly(true);
+    auto *ok = f->make<QPushButton>("btnOK");
+    ok->setText(QStringLiteral("确定 &O"));
+    auto *cancel = f->make<QPushButton>("btnCancel");
+    cancel->setText(QStringLiteral("取消 &C"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("单价："), this));
+    bottom->addWidget(m_price);
+    bottom->addWidget(new QLabel(QStringLiteral("数量："), this));
+    bottom->addWidget(m_number);
+    bottom->addWidget(new QLabel(QStringLiteral("金额："), this));
+    bottom->addWidget(m_money);
+    bottom->addStretch(1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    f->content()->addLayout(bottom);
+
+    connect(ok, &QPushButton::clicked, this, &DocumentPicker::chooseCurrent);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_quick, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (!t.isEmpty())
+            grid()->findNext(t, -1, 0);
+    });
+    // Each goods row offers its quoted price.
+    connect(goods(), &RecordSet::currentChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        const QVariant p = goods()->fieldValue(QStringLiteral("GoodsQDPrice"));
+        m_price->setText(p.isNull() ? QString() : QString::number(p.toDouble(), 'f', 2));
+        showAmount();
+    });
+    connect(m_price, &QLineEdit::textChanged, this, &TfrmChooseGoodsForBill::showAmount);
+    connect(m_number, &QLineEdit::textChanged, this, &TfrmChooseGoodsForBill::showAmount);
+    resize(780, 400);
+}
+
+void TfrmChooseGoodsForBill::prepare()
+{
+    forgetChoice();
+    m_number->setText(QStringLiteral("1"));
+    m_quick->clear();
+    // The rows of the last search are read again: a connection keeps no
+    // unread rows of a statement once another has run.
+    if (m_searched)
+        TryDb([this] {
+            runSearch(lastSearch());
+            grid()->setRecordSet(goods());
+        });
+    key()->setFocus();
+}
+
+void TfrmChooseGoodsForBill::runSearch(const QString &text)
+{
+    Documents::searchGoods(goods(), text);
+    m_searched = true;
+}
+
+void TfrmChooseGoodsForBill::showAmount()
+{
+    double price = 0, number = 0;
+    if (holdsNumber(m_price, &price) && holdsNumber(m_number, &number))
+        m_money->setText(QString::number(price * number, 'f', 2));
+    else
+        m_money->clear();
+}
+
+QVariantMap TfrmChooseGoodsForBill::handBack() const
+{
+    auto field = [this](const char *name) { return goods()->fieldValue(QLatin1String(name)); };
+    const QVariant code = field("GoodsCode");
+    QVariantMap out{{QStringLiteral("BillGoodsCode"), code}, {QStringLiteral("GoodsCode"), code}};
+    for (const char *name : {"GoodsName", "GoodsSpec", "GoodsModel", "GoodsUnits", "GoodsBarcode", "GoodsSafety", "GoodsClientCode",
+                             "GoodsSupplier", "GoodsProduct"})
+        out.insert(QLatin1String(name), field(name));
+    double price = 0;
+    out.insert(QStringLiteral("QuosPrice"), holdsNumber(m_price, &price) ? QVariant(price) : field("GoodsQDPrice"));
+    double number = 0;
+    if (holdsNumber(m_number, &number))
+        out.insert(QStringLiteral("QuosNumber"), number);
+    return out;
+}
