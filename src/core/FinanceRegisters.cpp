@@ -220,10 +220,13 @@ RegisterDef RegisterDefs::writeOffsBill()
                                 QStringLiteral("WobBillPayMode"), QStringLiteral("WobBillDepot"), QStringLiteral("WobBillOperation"),
                                 QStringLiteral("WobBillMerchandiser"), QStringLiteral("WobBillMaker")};
 
-    RegisterField trackNote = memo("WobTrackNote", QString(), 3);
+    // The two follow-up notes stand beside their check boxes, on one row.
+    RegisterField trackNote = memo("WobTrackNote", QString(), 1);
     trackNote.newRow = false;
-    RegisterField progressNote = memo("WobProgressNote", QString(), 3);
+    RegisterField progressNote = memo("WobProgressNote", QString(), 1);
     progressNote.newRow = false;
+    RegisterField registrationMemo = memo("WobMemo", QStringLiteral("登记备注："), 2);
+    registrationMemo.newRow = false;
     d.fields = {
         stamp("WobACode", QStringLiteral("登记编码：")),
         text("WobSCode", QStringLiteral("单据号码⊕")),
@@ -239,11 +242,11 @@ RegisterDef RegisterDefs::writeOffsBill()
         employee("WobBillMerchandiser", QStringLiteral("跟  单  员：")),
         employee("WobBillMaker", QStringLiteral("制单制作：")),
         choice("WobBillEstate", QStringLiteral("单据状态："), QStringLiteral("单据核销单据状态")),
-        memo("WobBillMerchandiserNote", QStringLiteral("跟单解释："), 4),
-        memo("WobMemo", QStringLiteral("登记备注："), 4),
+        memo("WobBillMerchandiserNote", QStringLiteral("跟单解释："), 2),
+        registrationMemo,
         onNewRow(check("WobTrack", QStringLiteral("是否需要跟进，说明："))),
         trackNote,
-        onNewRow(check("WobProgress", QStringLiteral("是否具有进展，说明："))),
+        check("WobProgress", QStringLiteral("是否具有进展，说明：")),
         progressNote,
         onNewRow(stampDate("WobDate", QStringLiteral("登记日期："))),
         stamp("WobMaker", QStringLiteral("登记人员：")),

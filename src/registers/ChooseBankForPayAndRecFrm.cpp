@@ -40,7 +40,7 @@ TfrmChooseBankForPayAndRec::TfrmChooseBankForPayAndRec(QWidget *parent)
     m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] { frame()->trigger(QStringLiteral("btnOK")); });
     f->content()->addWidget(m_grid, 1);
-    resize(660, 280);
+    resize(760, 280);
 }
 
 void TfrmChooseBankForPayAndRec::reload()
@@ -48,6 +48,7 @@ void TfrmChooseBankForPayAndRec::reload()
     BankAccounts::open(m_rs);
     if (m_grid->searchField())
         m_grid->searchField()->clear();
+    m_grid->fitColumnsToContents(320);
 }
 
 void TfrmChooseBankForPayAndRec::pick()

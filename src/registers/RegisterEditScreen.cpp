@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -116,19 +118,34 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
     setRegisterPacket(f, m_list);
     m_list->setSearchPanel(true);
     m_list->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto *right = new QSplitter(Qt::Vertical, this);
+    // The fields scroll when the screen is low, so that the lists keep rows
+    // to show; the lines stand beside the list of documents.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scbBase"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(pages);
+    m_split = new QSplitter(Qt::Vertical, this);
+    auto *right = m_split;
     right->setObjectName(QStringLiteral("splRight"));
-    right->addWidget(pages);
-    right->addWidget(m_list);
+    right->addWidget(scroll);
     if (m_def.hasLines()) {
         m_lines = f->addRecordSet("cdsLines");
         m_linesGrid = f->addGrid("dbgrdhLines", m_def.gridLines, m_lines);
         m_linesGrid->setEditing(false);
-        right->addWidget(m_linesGrid);
-        right->setStretchFactor(2, 2);
+        auto *grids = new QSplitter(Qt::Horizontal, this);
+        grids->setObjectName(QStringLiteral("splGrids"));
+        grids->addWidget(m_list);
+        grids->addWidget(m_linesGrid);
+        grids->setStretchFactor(0, 3);
+        grids->setStretchFactor(1, 2);
+        grids->setChildrenCollapsible(false);
+        right->addWidget(grids);
+    } else {
+        right->addWidget(m_list);
     }
     right->setStretchFactor(0, 0);
-    right->setStretchFactor(1, 3);
+    right->setStretchFactor(1, 1);
     right->setChildrenCollapsible(false);
 
     QList<SideMenuEntry> side;
@@ -256,8 +273,7 @@ void RegisterEditScreen::buildFields(QTabWidget *pages)
         }
         case RegisterField::Memo: {
             auto *m = make.memo(fd.column);
-            m->setMinimumHeight(m->fontMetrics().lineSpacing() * 2 + 12);
-            m->setMaximumHeight(m->fontMetrics().lineSpacing() * 3 + 12);
+            m->setFixedHeight(m->fontMetrics().lineSpacing() * 2 + 14);
             w = m;
             break;
         }
@@ -314,12 +330,29 @@ void RegisterEditScreen::loadList(const QString &keepCode)
     }
     updateCount();
     updateCaptions();
+    m_list->fitColumnsToContents(260);
+}
+
+void RegisterEditScreen::showEvent(QShowEvent *event)
+{
+    ModuleScreen::showEvent(event);
+    if (m_sized)
+        return;
+    m_sized = true;
+    // The fields as tall as they need, up to three fifths of the screen; the lists below take the rest.
+    QWidget *fields = m_split->widget(0);
+    const int wanted = qobject_cast<QScrollArea *>(fields)->widget()->sizeHint().height() + 4;
+    const int total = m_split->height();
+    const int top = qMin(wanted, total * 3 / 5);
+    m_split->setSizes({top, qMax(120, total - top)});
 }
 
 void RegisterEditScreen::currentDocumentChanged()
 {
-    if (m_lines)
+    if (m_lines) {
         TryDb([this] { RegisterStore::openLines(m_lines, m_def, currentCode()); });
+        m_linesGrid->fitColumnsToContents(200);
+    }
     updateCaptions();
 }
 

@@ -69,6 +69,10 @@ public:
     void SetDefault() override;
     void SetEdit() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+public:
 signals:
     // After New or Copy put the new document's values in place.
     void documentStarted();
@@ -93,6 +97,8 @@ private:
     ConfiguredGrid *m_list;
     ConfiguredGrid *m_linesGrid = nullptr;
     QLabel *m_count;
+    class QSplitter *m_split = nullptr;
+    bool m_sized = false;
     QHash<QString, QWidget *> m_fieldWidgets;
     QList<QToolButton *> m_pickerButtons;
     QString m_onlyCode;

@@ -97,6 +97,7 @@ RegisterSearchScreen::RegisterSearchScreen(const RegisterDef &def, const Registe
         connect(m_results, &RecordSet::currentChanged, this, [this] {
             const QString code = m_results->currentRow() < 0 ? QString() : m_results->fieldValue(m_def.codeColumn).toString();
             TryDb([&] { RegisterStore::openLines(m_lines, m_def, code); });
+            m_linesGrid->fitColumnsToContents(200);
         });
     }
     split->setChildrenCollapsible(false);
@@ -272,6 +273,7 @@ bool RegisterSearchScreen::runSearch()
         }
     }
     RegisterStore::search(m_results, m_def, input());
+    m_grid->fitColumnsToContents(260);
     return true;
 }
 
