@@ -102,17 +102,21 @@ void run(const QString &engine, int documents)
     std::unique_ptr<RegisterSearchScreen> s(qobject_cast<RegisterSearchScreen *>(ScreenRegistry::createTab(QStringLiteral("TfrmSeachPayAndRec"), nullptr)));
     s->fromDate(0)->setNullableDate(today.addDays(-365));
     s->toDate(0)->setNullableDate(today);
-    const auto rows = [&] { return QStringLiteral(" (%1 rows shown)").arg(s->results()->rowCount()); };
+    // The rows the grid shows after the search (the figure first, then the count).
+    const auto timed = [&](const QString &what) {
+        const double ms = medianMs([&] { s->runSearch(); });
+        report(engine, what, ms, QStringLiteral(" (%1 rows shown)").arg(s->results()->rowCount()));
+    };
     s->setCriterionText(QStringLiteral("edtPrComp"), QStringLiteral("华通"));
-    report(engine, QStringLiteral("search '华通' (one counterpart in 40) over a year, first rows shown"), medianMs([&] { s->runSearch(); }), rows());
+    timed(QStringLiteral("search '华通' (one counterpart in 40) over a year, first rows shown"));
     s->setCriterionText(QStringLiteral("edtPrComp"), QStringLiteral("稀有"));
-    report(engine, QStringLiteral("search '稀有' (one registration) over a year, first rows shown"), medianMs([&] { s->runSearch(); }), rows());
+    timed(QStringLiteral("search '稀有' (one registration) over a year, first rows shown"));
     s->setCriterionText(QStringLiteral("edtPrComp"), QString());
-    report(engine, QStringLiteral("search a whole year without other criteria, first rows shown"), medianMs([&] { s->runSearch(); }), rows());
+    timed(QStringLiteral("search a whole year without other criteria, first rows shown"));
     // Without the right to see every department: the department scope.
     TestDb::loginAs(QStringLiteral("0009"), QStringLiteral("Admin"), QString(), QStringLiteral("财务部"));
     s->setCriterionText(QStringLiteral("edtPrComp"), QStringLiteral("华通"));
-    report(engine, QStringLiteral("search '华通' over a year, own department only, first rows shown"), medianMs([&] { s->runSearch(); }), rows());
+    timed(QStringLiteral("search '华通' over a year, own department only, first rows shown"));
     TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"), QStringLiteral("销售部"));
 
     report(engine, QStringLiteral("edit screen opening on the operator's list (all %1 registrations)").arg(documents + 1), medianMs([&] {

@@ -360,7 +360,7 @@ bool RecordSet::hasPendingUpdates() const
     return false;
 }
 
-QVariant RecordSet::bindValue(const QString &, const QSqlRecord &tableRecord, const QString &field, const QVariant &v) const
+QVariant TypedValue(const QSqlRecord &tableRecord, const QString &field, const QVariant &v)
 {
     // Bind with the column's own type: PostgreSQL will not take 0/1 for a
     // boolean column nor text for a number.
@@ -389,6 +389,11 @@ QVariant RecordSet::bindValue(const QString &, const QSqlRecord &tableRecord, co
     default:
         return v;
     }
+}
+
+QVariant RecordSet::bindValue(const QString &, const QSqlRecord &tableRecord, const QString &field, const QVariant &v) const
+{
+    return TypedValue(tableRecord, field, v);
 }
 
 int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)

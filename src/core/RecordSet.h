@@ -165,3 +165,7 @@ private:
     bool m_returnedResult = false;
     int m_rowsAffected = -1;
 };
+
+// `v` as column `field` of `tableRecord` takes it when bound (a boolean, an
+// integer or a number of that type; an empty text is no number).
+QVariant TypedValue(const QSqlRecord &tableRecord, const QString &field, const QVariant &v);

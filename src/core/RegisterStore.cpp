@@ -36,27 +36,11 @@ QVariant columnValue(const QSqlRecord &rec, const QString &column, const QVarian
     const int i = rec.indexOf(column);
     if (i < 0)
         return v;
+    // An empty text in a date or number column is no value (a date takes no "").
     const QMetaType t = rec.field(i).metaType();
-    const bool emptyText = v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
-    if (v.isNull() || !v.isValid() || (emptyText && t.id() != QMetaType::QString))
+    if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty() && t.id() != QMetaType::QString))
         return QVariant(t);
-    switch (t.id()) {
-    case QMetaType::Bool:
-        if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString().trimmed().toLower();
-            return QVariant(s == QLatin1String("true") || s == QLatin1String("1") || s == QLatin1String("t"));
-        }
-        return QVariant(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QVariant(v.toLongLong());
-    case QMetaType::Double:
-        return QVariant(v.toDouble());
-    default:
-        return v;
-    }
+    return TypedValue(rec, column, v);
 }
 
 // The values of one record-set row by column name, limited to the table's columns.

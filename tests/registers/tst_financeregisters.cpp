@@ -6,6 +6,7 @@
 // invoice, "增号复制", audit by one right, the lines under each result) and
 // cheques (capitals as typed, copy, the payer and payee look-ups).
 
+#include "RegisterTesting.h"
 #include "support/TestDb.h"
 #include "core/CnCapitals.h"
 #include "core/RecordSet.h"
@@ -40,16 +41,8 @@
 #include <memory>
 
 namespace {
-const QString kMe = QStringLiteral("张三");
+using namespace RegisterTesting;
 
-bool trigger(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
-}
 
 // Types `text` over the whole of the line edit `name`, as a user does.
 void type(QWidget *w, const char *name, const QString &text)
@@ -82,27 +75,12 @@ QString text(QWidget *w, const char *name)
     return QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
-void insertRow(const QString &table, const QVariantMap &v)
-{
-    QStringList cols, marks;
-    QVariantList binds;
-    for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        binds << it.value();
-    }
-    Db::exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(','), marks.join(',')), binds);
-}
 
 QVariant stored(const QString &table, const QString &codeColumn, const QString &code, const QString &column)
 {
     return Db::scalar(QStringLiteral("select %1 from %2 where %3 = ?").arg(column, table, codeColumn), {code});
 }
 
-int count(const QString &sql, const QVariantList &binds = {})
-{
-    return Db::scalar(sql, binds).toInt();
-}
 
 QString value(RecordSet *rs, const char *field)
 {
@@ -151,7 +129,6 @@ private:
     {
         return std::unique_ptr<S>(qobject_cast<S *>(ScreenRegistry::createTab(QLatin1String(kind), nullptr)));
     }
-    void grant(const QStringList &codes);
 };
 
 void TestFinanceRegisters::initTestCase()
@@ -180,13 +157,6 @@ void TestFinanceRegisters::cleanup()
     Db::exec(QStringLiteral("delete from DicAuthoritys where UserCode = '0100'"));
 }
 
-void TestFinanceRegisters::grant(const QStringList &codes)
-{
-    TestDb::loginAs(QStringLiteral("0100"), kMe, QString(), QStringLiteral("销售部"));
-    for (const QString &c : codes)
-        Db::exec(QStringLiteral("insert into DicAuthoritys (UserCode, AuthorityID, Authoritied, AuthorityCode, AuthorityName) values ('0100', ?, 2, ?, '')"),
-                 {c, c});
-}
 
 void TestFinanceRegisters::payAndRecNeedsTheDepartment()
 {
@@ -526,7 +496,7 @@ void TestFinanceRegisters::signInvoiceAuditByOneRight()
 {
     insertRow(QStringLiteral("TSignInvoice"), {{QStringLiteral("SiCode"), QStringLiteral("FP-2")}, {QStringLiteral("SiMaker"), kMe},
                                               {QStringLiteral("SiDate"), QDate::currentDate()}});
-    grant({QStringLiteral("O03Y03A3B04")});
+    grantOnly({QStringLiteral("O03Y03A3B04")});
     Messages::Recorder rec;
     auto s = open<RegisterEditScreen>("TfrmSignInvoice");
     QVERIFY(trigger(s.get(), "btnAudit"));
@@ -591,13 +561,13 @@ void TestFinanceRegisters::chequeCopy()
         v.insert(c, QStringLiteral("旧") + c);
     insertRow(QStringLiteral("TCheck"), v);
     // Copy has no right of its own: the New it performs asks for New's.
-    grant({});
+    grantOnly({});
     Messages::Recorder rec;
     auto s = open<RegisterEditScreen>("TfrmCheck");
     QVERIFY(trigger(s.get(), "btnCopy"));
     QCOMPARE(rec.last(), QStringLiteral("您没有该操作权限，请联系管理员！"));
     QVERIFY(!s->editing());
-    grant({d->rights.create});
+    grantOnly({d->rights.create});
     QVERIFY(trigger(s.get(), "btnCopy"));
     QVERIFY(s->editing());
     QVERIFY(s->currentCode() != QLatin1String("PJ-2"));

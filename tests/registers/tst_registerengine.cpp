@@ -5,6 +5,7 @@
 // several workstations saving at once. Each case runs over the table of
 // register definitions where the behaviour is shared.
 
+#include "RegisterTesting.h"
 #include "support/TestDb.h"
 #include "core/RecordSet.h"
 #include "core/RegisterStore.h"
@@ -32,7 +33,7 @@
 #include <memory>
 
 namespace {
-const QString kMe = QStringLiteral("张三");
+using namespace RegisterTesting;
 
 const RegisterDef &reg(const QString &table)
 {
@@ -53,14 +54,7 @@ void insertDoc(const RegisterDef &d, const QString &code, const QString &maker =
     QVariantMap v = values(d, code, maker, date);
     for (auto it = more.constBegin(); it != more.constEnd(); ++it)
         v.insert(it.key(), it.value());
-    QStringList cols, marks;
-    QVariantList binds;
-    for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        binds << it.value();
-    }
-    Db::exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(d.table, cols.join(','), marks.join(',')), binds);
+    insertRow(d.table, v);
 }
 
 void insertLine(const RegisterDef &d, const QString &code)
@@ -68,10 +62,6 @@ void insertLine(const RegisterDef &d, const QString &code)
     Db::exec(QStringLiteral("insert into %1 (%2) values (?)").arg(d.lines.table, d.lines.codeColumn), {code});
 }
 
-int count(const QString &sql, const QVariantList &binds = {})
-{
-    return Db::scalar(sql, binds).toInt();
-}
 
 QVariant stored(const RegisterDef &d, const QString &code, const QString &column)
 {
@@ -83,14 +73,6 @@ bool isEmpty(const QVariant &v)
     return v.isNull() || v.toString().isEmpty();
 }
 
-bool trigger(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
-}
 
 QString caption(QWidget *w, const char *name)
 {
@@ -170,7 +152,6 @@ private slots:
 private:
     std::unique_ptr<RegisterEditScreen> openEdit(const RegisterDef &d);
     std::unique_ptr<RegisterSearchScreen> openSearch(const RegisterDef &d);
-    void grant(const QStringList &codes);
     QList<QWidget *> m_opened;
 };
 
@@ -229,14 +210,6 @@ std::unique_ptr<RegisterSearchScreen> TestRegisterEngine::openSearch(const Regis
     return std::unique_ptr<RegisterSearchScreen>(qobject_cast<RegisterSearchScreen *>(ScreenRegistry::createTab(d.searchClass, nullptr)));
 }
 
-// Logs in without the role, holding exactly `codes`.
-void TestRegisterEngine::grant(const QStringList &codes)
-{
-    TestDb::loginAs(QStringLiteral("0100"), kMe, QString(), QStringLiteral("销售部"));
-    for (const QString &c : codes)
-        Db::exec(QStringLiteral("insert into DicAuthoritys (UserCode, AuthorityID, Authoritied, AuthorityCode, AuthorityName) values ('0100', ?, 2, ?, '')"),
-                 {c, c});
-}
 
 void TestRegisterEngine::newNumbersAndSaveRenumbers()
 {
@@ -567,7 +540,7 @@ void TestRegisterEngine::scopeRules()
             more.insert(d.scopeDepartmentColumn, dept);
         insertDoc(d, QStringLiteral("M-") + maker, maker, QDate::currentDate(), more);
     }
-    grant(rights);
+    grantOnly(rights);
     auto s = openSearch(d);
     // What the user types cannot widen the scope.
     for (const RegisterCriterion &c : d.criteria)
@@ -625,7 +598,7 @@ void TestRegisterEngine::openFoundDocument()
     // Without the search's view right nothing opens.
     qDeleteAll(m_opened);
     m_opened.clear();
-    grant({});
+    grantOnly({});
     Messages::Recorder rec;
     QVERIFY(trigger(s.get(), "btnView"));
     QCOMPARE(rec.last(), QStringLiteral("您没有该操作权限，请联系管理员！"));
