@@ -7,6 +7,7 @@
 #include "core/DemoData.h"
 #include "core/HomeSetup.h"
 #include "core/LinksStore.h"
+#include "core/RegisterStore.h"
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
 
@@ -308,7 +309,12 @@ int main(int argc, char **argv)
             const QList<ReportDataset> common = {ReportData::company(), ReportData::operatorData(p.value(QStringLiteral("operator")))};
             QElapsedTimer t;
             t.start();
-            const ReportDocument doc = PrepareMenuTemplate(printId, item, ReportData::document(code), true, common);
+            // A register's document when a register prints with that PrintID, else a quotation or contract.
+            bool registerPrint = false;
+            QList<ReportDataset> data = RegisterStore::printDatasets(printId, code, &registerPrint);
+            if (!registerPrint)
+                data = ReportData::document(code);
+            const ReportDocument doc = PrepareMenuTemplate(printId, item, data, true, common);
             doc.exportPdf(outFile);
             out() << "已输出 " << doc.pageCount() << " 页到：" << QDir::toNativeSeparators(outFile) << "（用时 "
                   << QString::number(t.elapsed() / 1000.0, 'f', 2) << " 秒）\n";

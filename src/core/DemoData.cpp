@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "CnCapitals.h"
 #include "Documents.h"
 #include "NumberedSave.h"
 
@@ -153,6 +154,166 @@ QVariant pictureValue(int kind, int variant)
 }
 
 QString goodsCode(int index) { return QStringLiteral("SP%1").arg(index + 1, 5, 10, QLatin1Char('0')); }
+
+// A row of a register table from its column values.
+void insertValues(const QSqlDatabase &db, const QString &table, const QVariantMap &values)
+{
+    QStringList cols, marks;
+    QVariantList binds;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        cols << it.key();
+        marks << QStringLiteral("?");
+        binds << it.value();
+    }
+    Db::exec(db, QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), binds);
+}
+
+// A few documents of each finance register, numbered by their rules.
+void addSampleRegisters(const QSqlDatabase &db, const QDate &today)
+{
+    const QString maker = QStringLiteral("Admin");
+    if (!Db::scalar(db, QStringLiteral("select count(*) from TBankAccount")).toInt()) {
+        insertValues(db, QStringLiteral("TBankAccount"), {{QStringLiteral("BaType"), QStringLiteral("基本户")},
+                                                          {QStringLiteral("BaBankAccount"), QStringLiteral("苏州万拓电气成套设备有限公司")},
+                                                          {QStringLiteral("BaBankName"), QStringLiteral("中国银行苏州高新技术产业开发区支行")},
+                                                          {QStringLiteral("BaBankNo"), QStringLiteral("4627 5812 0945")}});
+        insertValues(db, QStringLiteral("TBankAccount"), {{QStringLiteral("BaType"), QStringLiteral("一般户")},
+                                                          {QStringLiteral("BaBankAccount"), QStringLiteral("苏州万拓电气成套设备有限公司")},
+                                                          {QStringLiteral("BaBankName"), QStringLiteral("招商银行苏州分行营业部")},
+                                                          {QStringLiteral("BaBankNo"), QStringLiteral("5129 0368 1010 801")}});
+    }
+    const auto numbered = [&](int billId, const QDate &date, const std::function<void(const QString &)> &write) {
+        NumberedSave::byId(billId, db).save(date, write);
+    };
+
+    // Income and expense, with their summary lines.
+    struct Pr { int daysAgo; const char *payOrReceive, *type, *comp, *dept, *reason, *project; bool audited, closed;
+                QList<std::pair<const char *, double>> lines; };
+    const Pr prs[] = {
+        {1, "付款", "差旅费用", "上海张江高科技园区开发股份有限公司", "销售部", "费用报销", "差旅费", false, false,
+         {{"交通费", 860.0}, {"住宿费", 1240.0}, {"餐费", 315.5}}},
+        {3, "收款", "货款收支", "天府水务集团有限公司", "财务部", "销售回款", "货款", true, false,
+         {{"合同预付款", 186000.0}, {"银行手续费", -25.0}}},
+        {6, "付款", "日常费用", "苏州精工钣金加工厂", "采购部", "采购付款", "办公费", true, true,
+         {{"办公用品", 1280.0}, {"快递费", 96.0}, {"通讯费", 399.0}}},
+        {9, "付款", "其他收支", "正泰电器股份有限公司华东销售分公司", "生产部", "采购付款", "货款", false, false, {{"交通费", 120.0}}},
+    };
+    for (const Pr &p : prs) {
+        const QDate date = today.addDays(-p.daysAgo);
+        numbered(8, date, [&](const QString &code) {
+            QVariantMap v{{QStringLiteral("PrCode"), code}, {QStringLiteral("POrR"), QString::fromUtf8(p.payOrReceive)},
+                          {QStringLiteral("PrType"), QString::fromUtf8(p.type)}, {QStringLiteral("PrComp"), QString::fromUtf8(p.comp)},
+                          {QStringLiteral("PrResponsiDept"), QString::fromUtf8(p.dept)}, {QStringLiteral("PrDate"), date},
+                          {QStringLiteral("PrMaker"), maker}, {QStringLiteral("PrSubmitDate"), date},
+                          {QStringLiteral("PrSubmitMan"), QStringLiteral("王芳")}, {QStringLiteral("PrAnnexAmount"), int(p.lines.size())},
+                          {QStringLiteral("PrResponsible"), QStringLiteral("张伟")}, {QStringLiteral("PrReason"), QString::fromUtf8(p.reason)},
+                          {QStringLiteral("PrProject"), QString::fromUtf8(p.project)}, {QStringLiteral("PrCoin"), QStringLiteral("人民币")},
+                          {QStringLiteral("PrCoinSign"), QStringLiteral("¥")}, {QStringLiteral("PrApproveLeader"), QStringLiteral("陈立新")},
+                          {QStringLiteral("PrDeptHead"), QStringLiteral("赵磊")}, {QStringLiteral("PrCEO"), QStringLiteral("李娜")},
+                          {QStringLiteral("PrBookkeeper"), QStringLiteral("陈静")}, {QStringLiteral("PrCashier"), QStringLiteral("刘洋")},
+                          {QStringLiteral("PrBankName"), QStringLiteral("中国银行苏州高新技术产业开发区支行")},
+                          {QStringLiteral("PrBankAccount"), QStringLiteral("苏州万拓电气成套设备有限公司")},
+                          {QStringLiteral("PrBankNo"), QStringLiteral("4627 5812 0945")},
+                          {QStringLiteral("PrRemark"), QStringLiteral("附件齐全。")}};
+            if (p.audited) {
+                v.insert(QStringLiteral("PrAuditor"), maker);
+                v.insert(QStringLiteral("PrAuditDate"), date);
+            }
+            if (p.closed)
+                v.insert(QStringLiteral("PrClosedDate"), QDateTime(date.addDays(1), QTime(16, 30)));
+            insertValues(db, QStringLiteral("TPayAndRec"), v);
+            for (const auto &[summary, money] : p.lines)
+                insertValues(db, QStringLiteral("TPayAndRecs"), {{QStringLiteral("PrCode"), code}, {QStringLiteral("PrsSummary"), QString::fromUtf8(summary)},
+                                                                 {QStringLiteral("PrsDate"), date}, {QStringLiteral("PrsMoney"), money},
+                                                                 {QStringLiteral("PrsInvoiceNo"), QStringLiteral("No.%1").arg(qHash(QString::fromUtf8(summary)) % 90000000 + 10000000)}});
+        });
+    }
+
+    // Bill write-offs: one out, one written off, one written off and closed.
+    struct Wob { int daysAgo; const char *sCode, *type, *comp, *state; bool writtenOff, closed; };
+    const Wob wobs[] = {
+        {2, "SH-2024-0381", "送货单", "恒通机电设备有限公司", "单据未回", false, false},
+        {12, "FH-2024-0156", "发货单", "天府水务集团有限公司", "单据已回", true, false},
+        {25, "SH-2024-0299", "送货单", "上海张江高科技园区开发股份有限公司", "单据已回", true, true},
+    };
+    for (const Wob &w : wobs) {
+        const QDate date = today.addDays(-w.daysAgo);
+        numbered(15, date, [&](const QString &code) {
+            QVariantMap v{{QStringLiteral("WobACode"), code}, {QStringLiteral("WobSCode"), QString::fromUtf8(w.sCode)},
+                          {QStringLiteral("WobType"), QString::fromUtf8(w.type)}, {QStringLiteral("WobComp"), QString::fromUtf8(w.comp)},
+                          {QStringLiteral("WobDate"), date}, {QStringLiteral("WobMaker"), maker}, {QStringLiteral("WobBillDate"), date},
+                          {QStringLiteral("WobBillDeliveryDate"), date.addDays(1)}, {QStringLiteral("WobBillAWB"), QStringLiteral("SF1402%1").arg(w.daysAgo, 6, 10, QLatin1Char('0'))},
+                          {QStringLiteral("WobBillType"), QString::fromUtf8(w.type)}, {QStringLiteral("WobBillPayMode"), QStringLiteral("银行转账")},
+                          {QStringLiteral("WobBillDepot"), QStringLiteral("成品仓")}, {QStringLiteral("WobBillOperation"), QStringLiteral("张伟")},
+                          {QStringLiteral("WobBillMerchandiser"), QStringLiteral("王芳")}, {QStringLiteral("WobBillMaker"), QStringLiteral("李娜")},
+                          {QStringLiteral("WobBillEstate"), QString::fromUtf8(w.state)}, {QStringLiteral("WobTrack"), !w.writtenOff},
+                          {QStringLiteral("WobTrackNote"), w.writtenOff ? QString() : QStringLiteral("客户签收单待寄回，已电话催收。")},
+                          {QStringLiteral("WobProgress"), w.writtenOff}, {QStringLiteral("WobMemo"), QStringLiteral("随货单据一式三联。")}};
+            if (w.writtenOff) {
+                v.insert(QStringLiteral("WobWriteOffs"), maker);
+                v.insert(QStringLiteral("WobWriteOffsDate"), date.addDays(5));
+            }
+            if (w.closed) {
+                v.insert(QStringLiteral("WobCloseMen"), maker);
+                v.insert(QStringLiteral("WobCloseDate"), QDateTime(date.addDays(6), QTime(10, 15)));
+            }
+            insertValues(db, QStringLiteral("TWriteOffsBill"), v);
+        });
+    }
+
+    // Invoice sign-offs with their invoices.
+    struct Si { int daysAgo; const char *type, *comp, *result; int invoices; };
+    const Si sis[] = {{2, "增值税专用发票", "恒通机电设备有限公司", "已签收", 2}, {8, "增值税普通发票", "天府水务集团有限公司", "未签收", 1},
+                      {15, "增值税专用发票", "上海张江高科技园区开发股份有限公司", "已签收", 3}};
+    for (const Si &si : sis) {
+        const QDate date = today.addDays(-si.daysAgo);
+        numbered(7, date, [&](const QString &code) {
+            insertValues(db, QStringLiteral("TSignInvoice"), {{QStringLiteral("SiCode"), code}, {QStringLiteral("SiType"), QString::fromUtf8(si.type)},
+                                                              {QStringLiteral("SiComp"), QString::fromUtf8(si.comp)}, {QStringLiteral("SiInvoiceAmount"), si.invoices},
+                                                              {QStringLiteral("SiDeliveryDate"), date}, {QStringLiteral("SiFeedbackDate"), date.addDays(4)},
+                                                              {QStringLiteral("SiCouriers"), QStringLiteral("刘洋")}, {QStringLiteral("SiRecipient"), QStringLiteral("周敏")},
+                                                              {QStringLiteral("SiSalesman"), QStringLiteral("张伟")}, {QStringLiteral("SiPeriod"), date.toString(QStringLiteral("yyyy年M月"))},
+                                                              {QStringLiteral("SiResult"), QString::fromUtf8(si.result)}, {QStringLiteral("SiDate"), date},
+                                                              {QStringLiteral("SiMaker"), maker}});
+            for (int i = 0; i < si.invoices; ++i) {
+                const double money = 10000.0 * (i + 1) + si.daysAgo * 137;
+                insertValues(db, QStringLiteral("TSignInvoices"), {{QStringLiteral("SiCode"), code}, {QStringLiteral("SisInvNo"), QStringLiteral("%1").arg(3402100 + si.daysAgo * 10 + i, 8, 10, QLatin1Char('0'))},
+                                                                   {QStringLiteral("SisInvCode"), QStringLiteral("3200241130")}, {QStringLiteral("SisInvComp"), QStringLiteral("苏州万拓电气成套设备有限公司")},
+                                                                   {QStringLiteral("SisInvDate"), date.addDays(-1)}, {QStringLiteral("SisInvMoney"), money},
+                                                                   {QStringLiteral("SisInvTax"), std::round(money * 13) / 100}, {QStringLiteral("SisInvTotal"), money + std::round(money * 13) / 100},
+                                                                   {QStringLiteral("SisGoodsName"), QStringLiteral("低压开关柜")}, {QStringLiteral("SisGoodsAmount"), 1.0 + i}});
+            }
+        });
+    }
+
+    // Cheques.
+    struct Pj { int daysAgo; const char *sCode, *type, *payee, *payeeBank, *payeeNo, *use; double money; };
+    const Pj pjs[] = {
+        {1, "10203110 00482716", "转账支票", "苏州精工钣金加工厂", "中国农业银行苏州吴中支行", "1056 0101 0400 18826", "柜体钣金加工款", 48600.0},
+        {4, "10203110 00482715", "转账支票", "正泰电器股份有限公司华东销售分公司", "中国工商银行温州柳市支行", "1203 2810 0910 0015 671", "断路器采购货款", 126350.8},
+        {10, "10201120 00190342", "现金支票", "苏州万拓电气成套设备有限公司", "中国银行苏州高新技术产业开发区支行", "4627 5812 0945", "备用金", 5000.0},
+    };
+    for (const Pj &pj : pjs) {
+        const QDate date = today.addDays(-pj.daysAgo);
+        numbered(6, date, [&](const QString &code) {
+            insertValues(db, QStringLiteral("TCheck"), {{QStringLiteral("PjACode"), code}, {QStringLiteral("PjSCode"), QString::fromUtf8(pj.sCode)},
+                                                        {QStringLiteral("PjType"), QString::fromUtf8(pj.type)}, {QStringLiteral("PjDate"), date},
+                                                        {QStringLiteral("PjMaker"), maker}, {QStringLiteral("PjEntrustDate"), date},
+                                                        {QStringLiteral("PjFkComp"), QStringLiteral("苏州万拓电气成套设备有限公司")},
+                                                        {QStringLiteral("PjFkZh"), QStringLiteral("4627 5812 0945")},
+                                                        {QStringLiteral("PjFkBank"), QStringLiteral("中国银行苏州高新技术产业开发区支行")},
+                                                        {QStringLiteral("PjFkCity"), QStringLiteral("苏州")}, {QStringLiteral("PjFkProvince"), QStringLiteral("江苏")},
+                                                        {QStringLiteral("PjFkCountry"), QStringLiteral("中国")}, {QStringLiteral("PjSkComp"), QString::fromUtf8(pj.payee)},
+                                                        {QStringLiteral("PjSkZh"), QString::fromUtf8(pj.payeeNo)}, {QStringLiteral("PjSkBank"), QString::fromUtf8(pj.payeeBank)},
+                                                        {QStringLiteral("PjSkCountry"), QStringLiteral("中国")}, {QStringLiteral("PjMoney"), pj.money},
+                                                        {QStringLiteral("PjCnMoney"), FloatToCnMoney(pj.money)}, {QStringLiteral("PjUse"), QString::fromUtf8(pj.use)},
+                                                        {QStringLiteral("PjAccessMethods"), pj.daysAgo == 10 ? QStringLiteral("现金") : QStringLiteral("转账")},
+                                                        {QStringLiteral("PjCurrency"), QStringLiteral("人民币")}, {QStringLiteral("PjPassword"), QStringLiteral("8837 2016 4495 0732")},
+                                                        {QStringLiteral("PjWFSubjects"), QStringLiteral("银行存款")}, {QStringLiteral("PjDFSubjects"), QStringLiteral("应付账款")},
+                                                        {QStringLiteral("PjResult"), QStringLiteral("已出票")}});
+        });
+    }
+}
 
 } // namespace
 
@@ -337,6 +498,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
             ++seq;
         }
     }
+    addSampleRegisters(db, today);
 }
 
 namespace {

@@ -360,7 +360,7 @@ bool RecordSet::hasPendingUpdates() const
     return false;
 }
 
-QVariant RecordSet::bindValue(const QString &, const QSqlRecord &tableRecord, const QString &field, const QVariant &v) const
+QVariant TypedValue(const QSqlRecord &tableRecord, const QString &field, const QVariant &v)
 {
     // Bind with the column's own type: PostgreSQL will not take 0/1 for a
     // boolean column nor text for a number.
@@ -389,6 +389,11 @@ QVariant RecordSet::bindValue(const QString &, const QSqlRecord &tableRecord, co
     default:
         return v;
     }
+}
+
+QVariant RecordSet::bindValue(const QString &, const QSqlRecord &tableRecord, const QString &field, const QVariant &v) const
+{
+    return TypedValue(tableRecord, field, v);
 }
 
 int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
@@ -529,4 +534,17 @@ int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
         emit rowChanged(i);
     }
     return m_errors.size();
+}
+
+void RecordSet::markStored(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+        setState(State::Browse);
+    Row &r = m_rows[row];
+    r.original = r.values;
+    r.status = RowStatus::Unchanged;
+    r.error.clear();
+    emit rowChanged(row);
 }

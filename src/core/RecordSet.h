@@ -106,6 +106,9 @@ public:
     // Returns the number of failing rows; their details are in lastErrors().
     int applyUpdates(const QString &table, const QStringList &keyFields);
     QList<ApplyError> lastErrors() const { return m_errors; }
+    // After a gateway wrote the row with statements of its own: its values
+    // are what the database holds now (nothing pending for applyUpdates).
+    void markStored(int row);
 
 signals:
     void rowsAboutToBeInserted(int first, int last);
@@ -162,3 +165,7 @@ private:
     bool m_returnedResult = false;
     int m_rowsAffected = -1;
 };
+
+// `v` as column `field` of `tableRecord` takes it when bound (a boolean, an
+// integer or a number of that type; an empty text is no number).
+QVariant TypedValue(const QSqlRecord &tableRecord, const QString &field, const QVariant &v);

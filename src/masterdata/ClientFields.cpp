@@ -1,5 +1,5 @@
 #include "ClientFields.h"
-#include "RecordFields.h"
+#include "ui/RecordFields.h"
 
 #include "ui/FieldGrid.h"
 #include "ui/GridStyle.h"

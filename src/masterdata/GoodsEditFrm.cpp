@@ -1,6 +1,6 @@
 #include "GoodsEditFrm.h"
 #include "PagedListFrm.h"
-#include "RecordFields.h"
+#include "ui/RecordFields.h"
 
 #include "core/AppHome.h"
 #include "core/Config.h"

@@ -10,6 +10,7 @@
 #include "ui/Messages.h"
 #include "ui/RecordNavigation.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/SideMenu.h"
 #include "ui/TypeTreeHelper.h"
 #include "ui/WidgetFills.h"
 
@@ -29,15 +30,6 @@
 namespace {
 using Guard = ScreenFrame::Guard;
 
-QToolButton *buttonFor(QWidget *parent, QAction *a, Qt::ToolButtonStyle style)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(a->objectName());
-    b->setDefaultAction(a);
-    b->setToolButtonStyle(style);
-    b->setAutoRaise(true);
-    return b;
-}
 } // namespace
 
 PagedListScreen::PagedListScreen(const PagedListSpec &spec, QWidget *parent)
@@ -127,27 +119,10 @@ PagedListScreen::PagedListScreen(const PagedListSpec &spec, QWidget *parent)
 
 QWidget *PagedListScreen::buildSideMenu()
 {
-    auto *box = new QGroupBox(QStringLiteral("基础资料"), this);
-    box->setObjectName(QStringLiteral("grpBaseInfo"));
-    auto *lay = new QVBoxLayout(box);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->setSpacing(1);
-    for (const PagedListSpec::SideEntry &e : std::as_const(m_spec.sideMenu)) {
-        if (!e.name) {
-            auto *line = new QFrame(box);
-            line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
-            lay->addWidget(line);
-            continue;
-        }
-        const QString kind = e.dialog;
-        const bool tree = kind.startsWith(QLatin1String("ShowTypeForm"));
-        QAction *a = frame()->makeCommand({e.name, e.caption, e.right, Guard::Logged, tree ? "folder" : "view-list"},
-                                          [this, kind] { ScreenRegistry::runDialog(kind, this); });
-        lay->addWidget(buttonFor(box, a, Qt::ToolButtonTextBesideIcon), 0, Qt::AlignLeft);
-    }
-    lay->addStretch(1);
-    return box;
+    QList<SideMenuEntry> entries;
+    for (const PagedListSpec::SideEntry &e : std::as_const(m_spec.sideMenu))
+        entries << SideMenuEntry{e.name ? QString::fromLatin1(e.name) : QString(), e.caption, e.right, e.dialog};
+    return BuildSideMenu(frame(), this, QStringLiteral("基础资料"), entries);
 }
 
 QWidget *PagedListScreen::buildPageBar()
@@ -168,7 +143,7 @@ QWidget *PagedListScreen::buildPageBar()
     lay->addWidget(m_pageSize);
     QAction *save = f->makeCommand({"btnSavePageRec", QStringLiteral("保存“每页记录数量”参数"), QString(), Guard::Logged, "document-save"},
                                    [this] { savePageSize(); });
-    lay->addWidget(buttonFor(bar, save, Qt::ToolButtonIconOnly));
+    lay->addWidget(ToolButtonFor(bar, save, Qt::ToolButtonIconOnly));
 
     lay->addSpacing(12);
     lay->addWidget(new QLabel(QStringLiteral("当前页："), bar));
@@ -177,7 +152,7 @@ QWidget *PagedListScreen::buildPageBar()
     m_page->setMinimumWidth(70);
     lay->addWidget(m_page);
     QAction *go = f->makeCommand({"btnGoPage", QStringLiteral("转到指定页"), QString(), Guard::Logged, "go-jump"}, [this] { turnPage(Page::Goto); });
-    lay->addWidget(buttonFor(bar, go, Qt::ToolButtonIconOnly));
+    lay->addWidget(ToolButtonFor(bar, go, Qt::ToolButtonIconOnly));
     connect(m_page, &QSpinBox::editingFinished, this, [this] {
         if (m_page->hasFocus())
             frame()->trigger(QStringLiteral("btnGoPage"));
@@ -196,7 +171,7 @@ QWidget *PagedListScreen::buildPageBar()
     for (const auto &p : pages) {
         const Page which = p.page;
         QAction *a = f->makeCommand({p.name, QString::fromUtf8(p.hint), QString(), Guard::Logged, p.icon}, [this, which] { turnPage(which); });
-        lay->addWidget(buttonFor(bar, a, Qt::ToolButtonIconOnly));
+        lay->addWidget(ToolButtonFor(bar, a, Qt::ToolButtonIconOnly));
     }
     return bar;
 }

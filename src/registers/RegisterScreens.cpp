@@ -1,9 +1,31 @@
 #include "RegisterScreens.h"
+#include "ChooseBankForPayAndRecFrm.h"
+#include "FinanceRegisters.h"
+#include "RegisterSearchScreen.h"
 
 #include "ui/ScreenRegistry.h"
 
+namespace {
+// A register's edit screen, and its search screen when it has one, under
+// their window class names and tab names.
+void registerRegister(const RegisterDef &def, const RegisterHooks &hooks)
+{
+    ScreenRegistry::registerTab(ScreenRegistry::TabInfo{def.editClass, def.caption, def.editTab},
+                                [def, hooks](QWidget *parent) -> QWidget * { return new RegisterEditScreen(def, hooks, parent); });
+    if (def.hasSearch())
+        ScreenRegistry::registerTab(ScreenRegistry::TabInfo{def.searchClass, def.searchCaption, def.searchTab},
+                                    [def, hooks](QWidget *parent) -> QWidget * { return new RegisterSearchScreen(def, hooks, parent); });
+}
+} // namespace
+
 void RegisterRegisterScreens()
 {
-    // Each screen of the subsystem registers here as it is built; until then
-    // the main window shows its commands as unavailable.
+    registerRegister(RegisterDefs::payAndRec(), PayAndRecHooks());
+    registerRegister(RegisterDefs::writeOffsBill(), WriteOffsBillHooks());
+    registerRegister(RegisterDefs::signInvoice(), SignInvoiceHooks());
+    registerRegister(RegisterDefs::cheque(), CheckHooks());
+    ScreenRegistry::registerPicker(QStringLiteral("TfrmChooseBankForPayAndRec"), [](QWidget *under) {
+        TfrmChooseBankForPayAndRec picker(under);
+        return picker.choose(under);
+    });
 }

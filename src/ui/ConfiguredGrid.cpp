@@ -83,9 +83,13 @@ ConfiguredGrid::ConfiguredGrid(QWidget *parent) : QWidget(parent)
     find->setContext(Qt::WidgetWithChildrenShortcut);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (m_def.EhDialogFind != 1 && m_proxy->sortKeys().isEmpty() && !m_proxy->hasValueFilters())
+        if (m_contextActions.isEmpty() && m_def.EhDialogFind != 1 && m_proxy->sortKeys().isEmpty() && !m_proxy->hasValueFilters())
             return;
         QMenu menu(this);
+        for (QAction *a : std::as_const(m_contextActions))
+            menu.addAction(a);
+        if (!m_contextActions.isEmpty())
+            menu.addSeparator();
         if (m_def.EhDialogFind == 1)
             menu.addAction(QStringLiteral("查找...\tCtrl+F"), this, &ConfiguredGrid::showFindDialog);
         if (!m_proxy->sortKeys().isEmpty())
@@ -469,6 +473,38 @@ void ConfiguredGrid::setSearchPanel(bool on)
     }
     if (m_searchBar)
         m_searchBar->setVisible(on);
+}
+
+void ConfiguredGrid::setPickList(const QString &field, const QStringList &items, int visibleRows)
+{
+    if (items.isEmpty())
+        m_pickLists.remove(field.toLower());
+    else
+        m_pickLists.insert(field.toLower(), PickList{items, qMax(1, visibleRows)});
+    m_view->viewport()->update();
+}
+
+bool ConfiguredGrid::hasPickList(int column) const
+{
+    const GridColumn *c = columnAt(column);
+    return c && m_pickLists.contains(c->field.toLower());
+}
+
+QStringList ConfiguredGrid::pickList(int column) const
+{
+    const GridColumn *c = columnAt(column);
+    return c ? m_pickLists.value(c->field.toLower()).items : QStringList();
+}
+
+int ConfiguredGrid::pickListRows(int column) const
+{
+    const GridColumn *c = columnAt(column);
+    return c ? m_pickLists.value(c->field.toLower()).rows : 10;
+}
+
+void ConfiguredGrid::addContextAction(QAction *action)
+{
+    m_contextActions << action;
 }
 
 void ConfiguredGrid::setEmptyText(const QString &text)

@@ -7,8 +7,11 @@
 
 #include "core/GridDefinition.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
+
+class QAction;
 
 class GridDelegate;
 class GridFilterBar;
@@ -86,6 +89,17 @@ public:
     void setEmptyText(const QString &text);
     QString emptyText() const;
 
+    // A fixed choice list for the cells of `field` (a drop-down whose list
+    // shows `visibleRows` rows; the user may still type); an empty list
+    // removes it.
+    void setPickList(const QString &field, const QStringList &items, int visibleRows = 10);
+    bool hasPickList(int column) const;
+    QStringList pickList(int column) const;
+    int pickListRows(int column) const;
+
+    // Commands of the screen shown first in the grid's popup menu.
+    void addContextAction(QAction *action);
+
     // Packet size of the grid's record set (0 or less: 60).
     void setPacketRec(int rows);
     int packetRec() const { return m_packet; }
@@ -139,6 +153,12 @@ private:
     int m_packet = 60;
     bool m_packetSet = false;
     PickerHook m_picker;
+    struct PickList {
+        QStringList items;
+        int rows = 10;
+    };
+    QHash<QString, PickList> m_pickLists;   // by lower-cased field
+    QList<QAction *> m_contextActions;
     QWidget *m_searchBar = nullptr;
     QLineEdit *m_search = nullptr;
     QMetaObject::Connection m_rsLink;

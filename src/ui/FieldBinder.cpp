@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -73,6 +74,30 @@ void FieldBinder::connectWidget(const Binding &b)
         connect(s, &QDoubleSpinBox::valueChanged, this, changed);
     else if (auto *i = qobject_cast<QSpinBox *>(w))
         connect(i, &QSpinBox::valueChanged, this, changed);
+    else if (const QMetaProperty p = w->metaObject()->userProperty(); p.isValid() && p.hasNotifySignal()) {
+        connect(w, p.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("userPropertyChanged()")));
+        m_userBound.insert(w, b);
+    }
+}
+
+void FieldBinder::userPropertyChanged()
+{
+    // A widget of the screen's own making that says what it holds through its user property.
+    auto *w = qobject_cast<QWidget *>(sender());
+    const auto it = m_userBound.constFind(w);
+    if (it != m_userBound.constEnd() && !m_updating)
+        write(it.value());
+}
+
+bool FieldBinder::holdsValue(const QString &text, const QVariant &v, bool number)
+{
+    if (!number)
+        return text == v.toString();
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok)
+        return text.trimmed().isEmpty() && (v.isNull() || !v.isValid());
+    return !v.isNull() && v.isValid() && qFuzzyCompare(1.0 + d, 1.0 + v.toDouble());
 }
 
 void FieldBinder::refresh()
@@ -95,6 +120,12 @@ void FieldBinder::show(const Binding &b)
     m_updating = true;
     const QVariant v = m_rs->fieldValue(b.field);
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        // A field being typed into that already holds the value keeps its
+        // text as typed (another field of the row changed).
+        if (e->hasFocus() && !e->isReadOnly() && holdsValue(e->text(), v, b.decimals >= 0)) {
+            m_updating = false;
+            return;
+        }
         if (b.decimals >= 0 && !v.isNull() && v.isValid()) {
             QString t = QString::number(v.toDouble(), 'f', b.decimals);
             if (b.trimZeros && t.contains(QLatin1Char('.'))) {
@@ -104,6 +135,11 @@ void FieldBinder::show(const Binding &b)
                     t.chop(1);
             }
             e->setText(t == QLatin1String("-0") ? QStringLiteral("0") : t);
+        } else if (v.typeId() == QMetaType::QDateTime) {
+            // The same text on both engines (SQLite keeps date-times as this text).
+            e->setText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        } else if (v.typeId() == QMetaType::QDate) {
+            e->setText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
         } else
             e->setText(v.toString());
         // A long text shows its beginning, not its end.
@@ -138,6 +174,8 @@ void FieldBinder::show(const Binding &b)
         s->setValue(v.toDouble());
     } else if (auto *i = qobject_cast<QSpinBox *>(w)) {
         i->setValue(v.toInt());
+    } else if (const QMetaProperty p = w->metaObject()->userProperty(); p.isValid()) {
+        p.write(w, v);
     }
     m_updating = false;
 }
@@ -172,6 +210,8 @@ void FieldBinder::write(const Binding &b)
         v = s->value();
     } else if (auto *i = qobject_cast<QSpinBox *>(w)) {
         v = i->value();
+    } else if (const QMetaProperty p = w->metaObject()->userProperty(); p.isValid()) {
+        v = p.read(w);
     }
     m_updating = true;
     m_rs->setFieldValue(b.field, v);

@@ -4,8 +4,12 @@
 // field (putting the record set into edit state). Supported: line edit,
 // combo box (its text, or its key item with bindKey), date edit (empty when
 // a NullableDateEdit), memo (QPlainTextEdit / QTextEdit), check box and a
-// number edit (QDoubleSpinBox / QSpinBox) or a line edit with decimals.
+// number edit (QDoubleSpinBox / QSpinBox) or a line edit with decimals; any
+// other widget through its user property (Q_PROPERTY ... USER true) and that
+// property's notify signal. A date or date-time shown in a line edit reads
+// "yyyy-MM-dd" / "yyyy-MM-dd HH:mm:ss" on both engines.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +35,9 @@ public:
     void store();
     bool isUpdating() const { return m_updating; }
 
+private slots:
+    void userPropertyChanged();
+
 private:
     struct Binding {
         QPointer<QWidget> widget;
@@ -40,9 +47,11 @@ private:
         bool trimZeros = false;
     };
     void show(const Binding &b);
+    static bool holdsValue(const QString &text, const QVariant &v, bool number);
     void write(const Binding &b);
     void connectWidget(const Binding &b);
     RecordSet *m_rs;
     QList<Binding> m_bindings;
+    QHash<QWidget *, Binding> m_userBound;
     bool m_updating = false;
 };

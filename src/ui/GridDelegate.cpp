@@ -43,7 +43,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
     painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
     QRect textRect = opt.rect.adjusted(3, 0, -3, 0);
-    const int style = col ? col->buttonStyle : 0;
+    const int style = m_grid->hasPickList(index.column()) ? 2 : (col ? col->buttonStyle : 0);
     if (style == 1 || style == 2 || style == 18) {
         const QRect b = buttonRect(opt.rect);
         textRect.setRight(b.left() - 2);
@@ -86,6 +86,15 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     const GridColumn *col = m_grid->columnAt(index.column());
     const int style = col ? col->buttonStyle : 0;
     const int sourceRow = m_grid->sourceRow(index.row());
+    if (m_grid->hasPickList(index.column())) {
+        auto *cb = new QComboBox(parent);
+        cb->setObjectName(QStringLiteral("cbbPickList"));
+        cb->setEditable(true);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->addItems(m_grid->pickList(index.column()));
+        cb->setMaxVisibleItems(m_grid->pickListRows(index.column()));
+        return cb;
+    }
     if (style == 1 || style == 18) {
         auto *e = new QLineEdit(parent);
         QAction *a = e->addAction(QIcon(), QLineEdit::TrailingPosition);
@@ -159,7 +168,8 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
             m_grid->pressEditButton(m_grid->sourceRow(index.row()), index.column());
             return true;
         }
-        if (style == 2 && buttonRect(option.rect).contains(me->position().toPoint()) && (index.flags() & Qt::ItemIsEditable)) {
+        if ((style == 2 || m_grid->hasPickList(index.column())) && buttonRect(option.rect).contains(me->position().toPoint())
+            && (index.flags() & Qt::ItemIsEditable)) {
             m_grid->view()->edit(index);
             return true;
         }

@@ -33,6 +33,10 @@ void NullableDateEdit::clear()
 
 void NullableDateEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (isReadOnly()) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
         && (lineEdit()->selectedText() == lineEdit()->text() || isEmpty())) {
         clear();
@@ -43,8 +47,9 @@ void NullableDateEdit::keyPressEvent(QKeyEvent *event)
 
 void NullableDateEdit::mousePressEvent(QMouseEvent *event)
 {
-    // Opening the calendar of an empty field starts at today.
-    if (isEmpty()) {
+    // Opening the calendar of an empty field starts at today; a read-only
+    // field shows what it holds and nothing else.
+    if (isEmpty() && !isReadOnly()) {
         setDate(QDate::currentDate());
         QDateEdit::mousePressEvent(event);
         return;

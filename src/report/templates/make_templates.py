@@ -395,6 +395,61 @@ def payments():
     return template('合同收付款记录', bands)
 
 
+def cheque_band(ds):
+    """One transfer cheque per row of `ds`: the stub at the left, the cheque
+    itself at the right, on a cheque form of 240 x 80 mm."""
+    d = lambda f: '[%s.%s]' % (ds, f)
+    red = '#9c2f2f'
+    small = dict(size=7, color=red, padding=0.3)
+    field = dict(size=9, padding=0.5)
+    objs = [
+        # Stub.
+        text(0, 0, 50, 7, '转账支票存根', size=11, bold=True, align='center', color=red, family='Noto Serif CJK SC'),
+        text(0, 8, 50, 5, '支票号码 ' + d('PjSCode'), **small),
+        text(0, 13, 50, 5, '附加信息 ' + d('PjRemark'), **small),
+        line(0, 19, 50, 0, 0.2, red),
+        text(0, 20, 16, 6, '出票日期', **small), text(16, 20, 34, 6, d('PjDate'), fmt='date:yyyy年M月d日', **field),
+        text(0, 27, 16, 6, '收 款 人', **small), text(16, 27, 34, 6, d('PjSkComp'), wrap=True, **field),
+        text(0, 34, 16, 6, '金　　额', **small), text(16, 34, 34, 6, '￥' + d('PjMoney'), fmt='number:#,##0.00', **field),
+        text(0, 41, 16, 6, '用　　途', **small), text(16, 41, 34, 6, d('PjUse'), wrap=True, **field),
+        line(0, 49, 50, 0, 0.2, red),
+        text(0, 50, 25, 5, '单位主管', **small), text(25, 50, 25, 5, '会计', **small),
+        line(54, 0, 0, 70, 0.3, '#999999'),
+        # The cheque.
+        text(58, 0, 120, 8, d('PjFkBank') + '　转账支票', size=13, bold=True, align='center', color=red, family='Noto Serif CJK SC'),
+        text(180, 0, 50, 6, '支票号码 ' + d('PjSCode'), size=8, color=red, align='right', padding=0.3),
+        text(58, 9, 30, 6, '出票日期（大写）', **small),
+        text(88, 9, 72, 6, '[DateToCnYear(%s.PjDate)] 年 [DateToCnMonth(%s.PjDate)] 月 [DateToCnDate(%s.PjDate)] 日' % (ds, ds, ds), **field),
+        text(162, 9, 20, 6, '付款行名称', **small), text(182, 8.5, 48, 7, d('PjFkBank'), size=7, wrap=True, padding=0.3),
+        text(58, 15, 30, 6, '收款人', **small), text(88, 15, 72, 6, d('PjSkComp'), **field),
+        text(162, 15, 20, 6, '出票人账号', **small), text(182, 15, 48, 6, d('PjFkZh'), **field),
+        line(58, 21.5, 172, 0, 0.3, red),
+        text(58, 22, 18, 12, '人民币\n（大写）', wrap=True, **small),
+        text(76, 22, 96, 12, d('PjCnMoney'), size=11, bold=True, padding=0.8),
+        text(172, 23, 56, 10, '￥' + d('PjMoney'), size=12, bold=True, align='right', fmt='number:#,##0.00', frame='LTRB', padding=1),
+        line(58, 34.5, 172, 0, 0.3, red),
+        text(58, 36, 18, 6, '用途', **small), text(76, 36, 96, 6, d('PjUse'), **field),
+        text(172, 36, 14, 6, '密码', **small), text(186, 36, 44, 6, d('PjPassword'), **field),
+        text(58, 43, 50, 6, '上列款项请从', **small),
+        text(58, 49, 50, 6, '我账户内支付', **small),
+        text(110, 43, 20, 6, '出票人签章', **small),
+        text(130, 43, 60, 14, d('PjFkComp'), size=10, bold=True, wrap=True, align='center', color='#b03030', frame='LTRB', padding=1),
+        text(196, 52, 14, 5, '复核', **small), text(214, 52, 16, 5, '记账', **small),
+        text(58, 62, 172, 5, '收款单位：' + d('PjSkComp') + '　开户行：' + d('PjSkBank') + '　账号：' + d('PjSkZh'), size=7, color=GREY, padding=0.3),
+    ]
+    frame = {'type': 'rect', 'left': 56, 'top': -1, 'width': 176, 'height': 70, 'frameWidth': 0.4, 'frameColor': red}
+    return band('masterData', 70, [frame] + objs, dataset=ds)
+
+
+def cheque():
+    """A transfer cheque per document of "票据列表", on the cheque form (both
+    cheque screens hand their cheques over under that name)."""
+    t = template('转账支票', [cheque_band('票据列表')])
+    # Portrait sizes, turned: the paper is 240 mm wide and 80 mm high.
+    t['page'] = {'width': 80, 'height': 240, 'orientation': 'landscape', 'margins': [4, 5, 4, 5]}
+    return t
+
+
 MENUS = [
     (0, '商品资料', '商品列表及商品编辑：商品明细表'), (1, '用车登记', '用车登记及查询：用车登记表'),
     (2, '货物寄送', '货物寄送及查询：货物寄送单明细表、货物寄送查询结果'), (3, '客户资料', '客户列表、客户及供应商编辑：客户明细表'),
@@ -420,11 +475,16 @@ ITEMS = [
     (21, 1, '收付款记录', 'A', 'payments.vrp', payments(), '合同收付款记录及余额'),
 ]
 
-# Templates added after the first delivery, each with its own migration.
-LATER_ITEMS = [
-    ('0008_costing_sheet.sql', '-- The costing sheet of the quotation print menu: the additional charges of every line item.',
-     [(5, 2, '项目造价计算表', 'C', 'costing-sheet.vrp', costing_sheet(), '各项目的附加费用：元件费合计、辅材、制造、壳体直至造价')]),
-]
+# Templates delivered after the first ones, each in its own migration; a
+# firm that already has a template of that file name keeps its own.
+LATER_ITEMS = {
+    '0008_cheque_template.sql': [
+        (9, 1, '转账支票', 'A', 'cheque.vrp', cheque(), '转账支票（240×80 毫米支票纸）：存根、出票日期大写、收款人、大小写金额、用途及出票人'),
+    ],
+    '0009_costing_sheet.sql': [
+        (5, 1, '项目造价计算表', 'C', 'costing-sheet.vrp', costing_sheet(), '各项目的附加费用：元件费合计、辅材、制造、壳体直至造价'),
+    ],
+}
 
 
 def main():
@@ -460,17 +520,18 @@ def main():
                    "(%d,%d,'%s','%s','%s',%%BLOBHEX:%s%%,'%s');" % (pid, mni, caption, key, fname, data.hex(), memo))
     with open(os.path.join(ROOT, 'db', 'migrations', '0004_print_menus.sql'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(out) + '\n')
-    for migration, comment, items in LATER_ITEMS:
-        later = [comment, '-- Generated by src/report/templates/make_templates.py from the template file beside it.', '']
+    for migration, items in LATER_ITEMS.items():
+        out = ['-- Delivered templates added later.', '-- Generated by src/report/templates/make_templates.py from the template files beside it.', '']
         for pid, mni, caption, key, fname, tmpl, memo in items:
             data = json.dumps(tmpl, ensure_ascii=False, indent=1).encode('utf-8')
             with open(os.path.join(HERE, fname), 'wb') as f:
                 f.write(data)
-            later.append("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) select "
-                         "%d,%d,'%s','%s','%s',%%BLOBHEX:%s%%,'%s' where not exists (select 1 from DicPrints where PrintID=%d and mniFr3Name='%s');"
-                         % (pid, mni, caption, key, fname, data.hex(), memo, pid, fname))
+            out.append("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) select "
+                       "%d,coalesce((select max(mniID) from DicPrints where PrintID=%d),0)+%d,'%s','%s','%s',%%BLOBHEX:%s%%,'%s' "
+                       "where not exists (select 1 from DicPrints where PrintID=%d and mniFr3Name='%s');"
+                       % (pid, pid, mni, caption, key, fname, data.hex(), memo, pid, fname))
         with open(os.path.join(ROOT, 'db', 'migrations', migration), 'w', encoding='utf-8') as f:
-            f.write('\n'.join(later) + '\n')
+            f.write('\n'.join(out) + '\n')
 
 
 if __name__ == '__main__':

@@ -1,0 +1,116 @@
+// Saves pictures of the register screens into a folder, for looking at them
+// (not a test):
+//   xvfb-run -a -s "-screen 0 1600x1000x24" shot_registers OUTDIR [STYLE]   (STYLE: CYANNIGHT, LUNA, ...)
+// A home with the sample firm is logged into as Admin; then the income and
+// expense screen on a registration with lines (browse and edit state, the
+// bank picker dropped down), its search with results, and the write-off,
+// invoice sign-off and cheque screens are saved.
+#include "app/Program.h"
+#include "core/AppHome.h"
+#include "core/DemoData.h"
+#include "core/HomeSetup.h"
+#include "core/LinksStore.h"
+#include "core/RecordSet.h"
+#include "registers/RegisterEditScreen.h"
+#include "registers/RegisterSearchScreen.h"
+#include "shell/LoginFrm.h"
+#include "shell/MainFrm.h"
+#include "shell/ShellStart.h"
+#include "shell/ShellStyles.h"
+#include "ui/DropDown.h"
+#include "ui/Messages.h"
+#include "ui/NullableDateEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+void save(QWidget *w, const QString &file)
+{
+    QTest::qWait(250);
+    w->grab().save(file);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    AppHome::setCurrent(home);
+    HomeSetup::create(home);
+    {
+        const auto link = LinksStore::link(QStringLiteral("1"));
+        const DbTarget target = LinksStore::targetFor(*link, home);
+        QSqlDatabase db = Db::open(target, QStringLiteral("shot"));
+        DemoData::addSampleFirm(db, QDate::currentDate());
+    }
+    Db::close(QStringLiteral("shot"));
+    ShellStart::prepareApplication();
+    Program::registerScreens();
+    Program::installServices();
+    ShellWindows w = ShellStart::start(0, false);
+    Messages::Recorder quiet;
+    w.login->setMaximiseMain(false);
+    w.login->findChild<QComboBox *>(QStringLiteral("cbbOperator"))->setEditText(QStringLiteral("Admin"));
+    w.login->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    w.main->resize(1360, 860);
+    if (argc > 2)   // a style by its name ("CYANNIGHT"), after the login applied the selected one
+        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
+
+    w.main->action(QStringLiteral("actPayAndRec"))->trigger();
+    auto *pr = qobject_cast<RegisterEditScreen *>(w.main->screen(QStringLiteral("TfrmPayAndRec")));
+    if (!pr)
+        return 1;
+    save(w.main, out + QStringLiteral("/payandrec.png"));
+    pr->frame()->trigger(QStringLiteral("btnEdit"));
+    save(w.main, out + QStringLiteral("/payandrec_edit.png"));
+    DropDown::setRunner([&](QDialog *popup) {
+        popup->show();
+        QTest::qWait(300);
+        w.main->grab().save(out + QStringLiteral("/payandrec_bank_main.png"));
+        popup->grab().save(out + QStringLiteral("/payandrec_bank.png"));
+        popup->hide();
+        return int(QDialog::Rejected);
+    });
+    if (auto *b = pr->findChild<QToolButton *>(QStringLiteral("btnPrBankName")))
+        b->click();
+    DropDown::setRunner({});
+    pr->frame()->trigger(QStringLiteral("btnCancel"));
+
+    pr->frame()->trigger(QStringLiteral("btnFind"));
+    auto *search = qobject_cast<RegisterSearchScreen *>(w.main->screen(QStringLiteral("TfrmSeachPayAndRec")));
+    if (!search)
+        return 1;
+    search->frame()->trigger(QStringLiteral("btnSearch"));
+    save(w.main, out + QStringLiteral("/payandrec_search.png"));
+
+    for (const char *kind : {"actWriteOffsBill", "actSignInvoice", "actCheck"}) {
+        w.main->action(QLatin1String(kind))->trigger();
+        save(w.main, out + QStringLiteral("/%1.png").arg(QLatin1String(kind).mid(3)));
+    }
+    if (auto *cheque = qobject_cast<RegisterEditScreen *>(w.main->screen(QStringLiteral("TfrmCheck")))) {
+        cheque->frame()->trigger(QStringLiteral("btnFind"));
+        if (auto *cs = qobject_cast<RegisterSearchScreen *>(w.main->screen(QStringLiteral("TfrmSearchCheck")))) {
+            cs->frame()->trigger(QStringLiteral("btnSearch"));
+            save(w.main, out + QStringLiteral("/check_search.png"));
+        }
+    }
+    if (auto *si = qobject_cast<RegisterEditScreen *>(w.main->screen(QStringLiteral("TfrmSignInvoice")))) {
+        si->frame()->trigger(QStringLiteral("btnFind"));
+        if (auto *ss = qobject_cast<RegisterSearchScreen *>(w.main->screen(QStringLiteral("TfrmSearchSignInvoice")))) {
+            ss->frame()->trigger(QStringLiteral("btnSearch"));
+            save(w.main, out + QStringLiteral("/signinvoice_search.png"));
+        }
+    }
+    return 0;
+}

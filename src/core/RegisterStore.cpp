@@ -1,0 +1,497 @@
+#include "RegisterStore.h"
+#include "Database.h"
+#include "NumberedSave.h"
+#include "Numbering.h"
+#include "RecordSet.h"
+#include "Rights.h"
+#include "Session.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+QString id(const QString &name)
+{
+    return Db::ident(name);
+}
+
+QDate businessDate()
+{
+    const QDate d = Session::current().businessDate;
+    return d.isValid() ? d : QDate::currentDate();
+}
+
+// The columns and types of a table, from an empty select.
+QSqlRecord tableRecord(const QString &table)
+{
+    return Db::exec(QStringLiteral("select * from %1 where 1=0").arg(id(table))).record();
+}
+
+// A value as the column takes it: PostgreSQL will not take text for a
+// number or a date, nor 0/1 for a boolean; an empty text in such a column
+// is no value.
+QVariant columnValue(const QSqlRecord &rec, const QString &column, const QVariant &v)
+{
+    const int i = rec.indexOf(column);
+    if (i < 0)
+        return v;
+    // An empty text in a date or number column is no value (a date takes no "").
+    const QMetaType t = rec.field(i).metaType();
+    if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty() && t.id() != QMetaType::QString))
+        return QVariant(t);
+    return TypedValue(rec, column, v);
+}
+
+// The values of one record-set row by column name, limited to the table's columns.
+QVariantMap rowValues(const RecordSet *rs, int row, const QSqlRecord &table)
+{
+    QVariantMap out;
+    for (int c = 0; c < rs->fieldCount(); ++c) {
+        const QString name = rs->fieldName(c);
+        const int t = table.indexOf(name);
+        if (t < 0 || out.contains(table.fieldName(t)))
+            continue;
+        out.insert(table.fieldName(t), rs->value(row, c));
+    }
+    return out;
+}
+
+QVariant valueOf(const QVariantMap &values, const QString &column)
+{
+    return Db::value(values, column);
+}
+
+// Sets a column's value under the key the map already has for it
+// (PostgreSQL gives the names in lower case).
+void setValueOf(QVariantMap &values, const QString &column, const QVariant &v)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+            it.value() = v;
+            return;
+        }
+    values.insert(column, v);
+}
+
+// Inserts the non-empty values (never the identity); returns the identity given.
+QVariant insertRow(const QString &table, const QString &identity, const QVariantMap &values, const QSqlRecord &rec)
+{
+    QStringList cols, marks;
+    QVariantList binds;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (it.key().compare(identity, Qt::CaseInsensitive) == 0 || it.value().isNull())
+            continue;
+        const QVariant v = columnValue(rec, it.key(), it.value());
+        if (v.isNull())
+            continue;
+        cols << id(it.key());
+        marks << QStringLiteral("?");
+        binds << v;
+    }
+    const bool pg = Db::sharedKind() == DbKindPostgres;
+    QString sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(id(table))
+                                 : QStringLiteral("insert into %1 (%2) values (%3)").arg(id(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (pg)
+        sql += QStringLiteral(" returning ") + id(identity);
+    QSqlQuery q = Db::exec(sql, binds);
+    if (pg)
+        return q.next() ? q.value(0) : QVariant();
+    return q.lastInsertId();
+}
+
+// Rewrites `columns` of the row `rowId`; false when there is no such row.
+bool updateRow(const QString &table, const QString &identity, const QVariant &rowId, const QStringList &columns, const QVariantMap &values,
+               const QSqlRecord &rec)
+{
+    QStringList sets;
+    QVariantList binds;
+    for (const QString &c : columns) {
+        if (rec.indexOf(c) < 0)
+            continue;
+        sets << id(c) + QStringLiteral(" = ?");
+        binds << columnValue(rec, c, valueOf(values, c));
+    }
+    if (sets.isEmpty())
+        return true;
+    binds << rowId;
+    const QSqlQuery q = Db::exec(QStringLiteral("update %1 set %2 where %3 = ?").arg(id(table), sets.join(QStringLiteral(", ")), id(identity)), binds);
+    return q.numRowsAffected() != 0;
+}
+
+const QString kGone = QStringLiteral("该记录已被其他用户修改或删除。");
+
+// Writes the header and lines of one document under `code`.
+QVariant writeDocument(const RegisterDef &def, const RecordSet *header, const RecordSet *lines, bool isNew, const QString &code)
+{
+    const QSqlRecord headRec = tableRecord(def.table);
+    QVariantMap values = rowValues(header, header->currentRow(), headRec);
+    if (!def.codeColumn.isEmpty())
+        setValueOf(values, def.codeColumn, code);
+    QVariant headId = valueOf(values, def.idColumn);
+    if (isNew) {
+        headId = insertRow(def.table, def.idColumn, values, headRec);
+    } else {
+        QStringList columns = def.editableColumns();
+        if (!updateRow(def.table, def.idColumn, headId, columns, values, headRec))
+            throw DbError(kGone);
+    }
+    if (!def.hasLines() || !lines)
+        return headId;
+
+    const QSqlRecord lineRec = tableRecord(def.lines.table);
+    QStringList lineColumns;
+    for (int c = 0; c < lineRec.count(); ++c)
+        if (lineRec.fieldName(c).compare(def.lines.idColumn, Qt::CaseInsensitive) != 0)
+            lineColumns << lineRec.fieldName(c);
+    QVariantList kept;
+    for (int r = 0; r < lines->rowCount(); ++r) {
+        QVariantMap lv = rowValues(lines, r, lineRec);
+        setValueOf(lv, def.lines.codeColumn, code);
+        const QVariant lineId = valueOf(lv, def.lines.idColumn);
+        if (lines->rowStatus(r) == RecordSet::RowStatus::Inserted || lineId.isNull()) {
+            kept << insertRow(def.lines.table, def.lines.idColumn, lv, lineRec);
+            continue;
+        }
+        kept << lineId;
+        if (lines->rowStatus(r) == RecordSet::RowStatus::Modified || isNew)
+            updateRow(def.lines.table, def.lines.idColumn, lineId, lineColumns, lv, lineRec);
+    }
+    // The document's stored lines that are no longer listed go.
+    QString sql = QStringLiteral("delete from %1 where %2 = ?").arg(id(def.lines.table), id(def.lines.codeColumn));
+    QVariantList binds{code};
+    if (!kept.isEmpty()) {
+        QStringList marks;
+        for (const QVariant &k : std::as_const(kept)) {
+            marks << QStringLiteral("?");
+            binds << k;
+        }
+        sql += QStringLiteral(" and %1 not in (%2)").arg(id(def.lines.idColumn), marks.join(QLatin1Char(',')));
+    }
+    Db::exec(sql, binds);
+    return headId;
+}
+
+QString condition(const RegisterCriterion &c, const QString &value, QVariantList *binds)
+{
+    const QString column = QStringLiteral("b.") + id(c.column);
+    switch (c.match) {
+    case RegisterCriterion::Contains:
+        *binds << QStringLiteral("%") + Db::likeEscape(value) + QStringLiteral("%");
+        return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+    case RegisterCriterion::Like:
+        *binds << Db::likeEscape(value);
+        return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+    case RegisterCriterion::NumberEquals: {
+        bool ok = false;
+        const double d = value.trimmed().toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("“%1”中请输入数字。").arg(QString(c.caption).remove(QStringLiteral("："))));
+        *binds << d;
+        return QStringLiteral(" and %1 = ?").arg(column);
+    }
+    case RegisterCriterion::NumberTextContains:
+        *binds << QStringLiteral("%") + Db::likeEscape(value.trimmed()) + QStringLiteral("%");
+        return QStringLiteral(" and cast(%1 as text) like ? escape '\\'").arg(column);
+    }
+    return QString();
+}
+
+QString scopeCondition(const RegisterDef &def, QVariantList *binds)
+{
+    const Session &s = Session::current();
+    const QString maker = QStringLiteral("b.") + id(def.makerColumn);
+    switch (def.scope) {
+    case RegisterDef::Scope::None:
+        return QString();
+    case RegisterDef::Scope::OwnDepartmentColumn:
+        if (!NoAuthority(def.rights.scopeAll, false))
+            return QString();
+        *binds << s.department;
+        return QStringLiteral(" and b.%1 = ?").arg(id(def.scopeDepartmentColumn));
+    case RegisterDef::Scope::OwnOrAll:
+        if (!NoAuthority(def.rights.scopeAll, false))
+            return QString();
+        *binds << s.operatorName;
+        return QStringLiteral(" and %1 = ?").arg(maker);
+    case RegisterDef::Scope::OwnDepartmentOrAll:
+        if (!NoAuthority(def.rights.scopeAll, false))
+            return QString();
+        if (!NoAuthority(def.rights.scopeDepartment, false)) {
+            // Documents made by an operator of the same department.
+            *binds << s.department;
+            return QStringLiteral(" and exists (select 1 from DicOperator o where o.OperatorName = %1 and o.OperatorDept = ?)").arg(maker);
+        }
+        *binds << s.operatorName;
+        return QStringLiteral(" and %1 = ?").arg(maker);
+    }
+    return QString();
+}
+
+QString listWhere(const RegisterDef &def, const QString &onlyCode, QVariantList *binds)
+{
+    if (!onlyCode.isEmpty()) {
+        *binds << onlyCode;
+        return QStringLiteral(" where %1 = ?").arg(id(def.codeColumn));
+    }
+    if (def.listOwnOnly) {
+        *binds << Session::current().operatorName;
+        return QStringLiteral(" where %1 = ?").arg(id(def.makerColumn));
+    }
+    return QString();
+}
+
+} // namespace
+
+void RegisterStore::openList(RecordSet *rs, const RegisterDef &def, const QString &onlyCode)
+{
+    QVariantList binds;
+    const QString sql = QStringLiteral("select * from %1%2 order by %3%4, %5 desc")
+                            .arg(id(def.table), listWhere(def, onlyCode, &binds), id(def.listOrder()),
+                                 def.listDescending ? QStringLiteral(" desc") : QString(), id(def.idColumn));
+    rs->setQuery(sql, binds);
+    rs->open();
+}
+
+qint64 RegisterStore::countList(const RegisterDef &def, const QString &onlyCode)
+{
+    QVariantList binds;
+    return Db::scalar(QStringLiteral("select count(*) from %1%2").arg(id(def.table), listWhere(def, onlyCode, &binds)), binds).toLongLong();
+}
+
+void RegisterStore::openLines(RecordSet *rs, const RegisterDef &def, const QString &code)
+{
+    if (!def.hasLines())
+        return;
+    // A document without a number yet has no lines (not those of an empty code).
+    if (code.isEmpty())
+        rs->setQuery(QStringLiteral("select * from %1 where 1=0").arg(id(def.lines.table)));
+    else
+        rs->setQuery(QStringLiteral("select * from %1 where %2 = ? order by %3")
+                         .arg(id(def.lines.table), id(def.lines.codeColumn), id(def.lines.idColumn)),
+                     {code});
+    rs->open();
+    rs->fetchAll();
+}
+
+QString RegisterStore::nextNumber(const RegisterDef &def, const QDate &date)
+{
+    ThlRecNo rule;
+    rule.BillDate = date;
+    switch (def.numbering) {
+    case RegisterDef::Numbering::ByBillId:
+        return NextBillNoByID(rule, def.billId);
+    case RegisterDef::Numbering::ByTable:
+        return NextBillNo(rule, def.table);
+    case RegisterDef::Numbering::None:
+        break;
+    }
+    return QString();
+}
+
+bool RegisterStore::exists(const RegisterDef &def, const QString &code)
+{
+    return Db::scalar(QStringLiteral("select 1 from %1 where %2 = ?").arg(id(def.table), id(def.codeColumn)), {code}).isValid();
+}
+
+QVariantMap RegisterStore::read(const RegisterDef &def, const QString &code)
+{
+    return Db::firstRow(QStringLiteral("select * from %1 where %2 = ?").arg(id(def.table), id(def.codeColumn)), {code});
+}
+
+RegisterStore::Saved RegisterStore::save(const RegisterDef &def, const RecordSet *header, const RecordSet *lines, bool isNew, const QDate &date)
+{
+    def.check();
+    if (!header || header->currentRow() < 0)
+        throw DbError(QStringLiteral("没有要保存的单据。"));
+    Saved out;
+    const QString shown = def.codeColumn.isEmpty() ? QString() : header->fieldValue(def.codeColumn).toString();
+    if (!isNew || !def.isNumbered()) {
+        Transaction tx;
+        out.id = writeDocument(def, header, lines, isNew, shown);
+        tx.commit();
+        out.code = shown;
+        return out;
+    }
+    if (def.keepFreeNumber && !shown.isEmpty()) {
+        // The number shown at New stays while nobody has stored it.
+        try {
+            Transaction tx;
+            if (!exists(def, shown)) {
+                out.id = writeDocument(def, header, lines, true, shown);
+                tx.commit();
+                out.code = shown;
+                return out;
+            }
+        } catch (const DbError &e) {
+            if (!e.isUniqueViolation())
+                throw;
+        }
+    }
+    NumberedSave numbered = def.numbering == RegisterDef::Numbering::ByBillId ? NumberedSave::byId(def.billId) : NumberedSave::byTable(def.table);
+    out.code = numbered.save(date.isValid() ? date : businessDate(), [&](const QString &number) {
+        out.id = writeDocument(def, header, lines, true, number);
+    });
+    out.renumbered = out.code != shown;
+    return out;
+}
+
+void RegisterStore::remove(const RegisterDef &def, const QVariant &rowId, const QString &code)
+{
+    Transaction tx;
+    if (def.hasLines() && !code.isEmpty())
+        Db::exec(QStringLiteral("delete from %1 where %2 = ?").arg(id(def.lines.table), id(def.lines.codeColumn)), {code});
+    Db::exec(QStringLiteral("delete from %1 where %2 = ?").arg(id(def.table), id(def.idColumn)), {rowId});
+    tx.commit();
+}
+
+bool RegisterStore::setAudit(const RegisterDef &def, const QVariant &rowId, bool on, QVariantMap *stamped)
+{
+    const QVariant who = on ? QVariant(Session::current().operatorName) : QVariant(QMetaType(QMetaType::QString));
+    const QVariant when = on ? QVariant(businessDate()) : QVariant(QMetaType(QMetaType::QDate));
+    QString sql = QStringLiteral("update %1 set %2 = ?, %3 = ? where %4 = ?").arg(id(def.table), id(def.auditorColumn), id(def.auditDateColumn), id(def.idColumn));
+    // A document closed meanwhile on another workstation keeps its mark.
+    if (def.hasClosing())
+        sql += QStringLiteral(" and %1 is null").arg(id(def.closeDateColumn));
+    if (Db::exec(sql, {who, when, rowId}).numRowsAffected() == 0)
+        return false;
+    if (stamped) {
+        stamped->insert(def.auditorColumn, who);
+        stamped->insert(def.auditDateColumn, when);
+    }
+    return true;
+}
+
+bool RegisterStore::setClosed(const RegisterDef &def, const QVariant &rowId, bool on, QVariantMap *stamped)
+{
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QVariant when = on ? QVariant(now) : QVariant(QMetaType(QMetaType::QDateTime));
+    QString sets = id(def.closeDateColumn) + QStringLiteral(" = ?");
+    QVariantList binds{when};
+    const QVariant who = on ? QVariant(Session::current().operatorName) : QVariant(QMetaType(QMetaType::QString));
+    if (!def.closeManColumn.isEmpty()) {
+        sets += QStringLiteral(", ") + id(def.closeManColumn) + QStringLiteral(" = ?");
+        binds << who;
+    }
+    binds << rowId;
+    if (Db::exec(QStringLiteral("update %1 set %2 where %3 = ?").arg(id(def.table), sets, id(def.idColumn)), binds).numRowsAffected() == 0)
+        return false;
+    if (stamped) {
+        stamped->insert(def.closeDateColumn, when);
+        if (!def.closeManColumn.isEmpty())
+            stamped->insert(def.closeManColumn, who);
+    }
+    return true;
+}
+
+QString RegisterStore::searchSql(const RegisterDef &def, const SearchInput &in, QVariantList *binds)
+{
+    def.check();
+    QString sql;
+    if (def.searchBase == RegisterDef::SearchBase::Lines)
+        sql = QStringLiteral("select b.*, l.* from %1 b left join %2 l on b.%3 = l.%4 where 1=1")
+                  .arg(id(def.table), id(def.lines.table), id(def.codeColumn), id(def.lines.codeColumn));
+    else
+        sql = QStringLiteral("select b.* from %1 b where 1=1").arg(id(def.table));
+    for (const RegisterCriterion &c : def.criteria) {
+        const QString v = in.values.value(c.name);
+        if (!v.trimmed().isEmpty())
+            sql += condition(c, v, binds);
+    }
+    for (const RegisterRadio &r : def.radios) {
+        const RegisterRadio::Choice ch = r.choices.value(in.radios.value(r.name, r.defaultChoice));
+        const QString column = QStringLiteral("b.") + id(r.column);
+        switch (ch.op) {
+        case RegisterRadio::Choice::Nothing:
+            break;
+        case RegisterRadio::Choice::Equals:
+            sql += QStringLiteral(" and %1 = ?").arg(column);
+            *binds << ch.value;
+            break;
+        case RegisterRadio::Choice::IsNull:
+            sql += QStringLiteral(" and %1 is null").arg(column);
+            break;
+        case RegisterRadio::Choice::IsNotNull:
+            sql += QStringLiteral(" and %1 is not null").arg(column);
+            break;
+        }
+    }
+    sql += scopeCondition(def, binds);
+    for (int i = 0; i < def.datePairs.size(); ++i) {
+        const QPair<QDate, QDate> range = in.dates.value(i);
+        const QString column = QStringLiteral("b.") + id(def.datePairs.at(i).column);
+        // Whole days: from the first moment of `from` to before the day after `to`.
+        if (range.first.isValid()) {
+            sql += QStringLiteral(" and %1 >= ?").arg(column);
+            *binds << range.first;
+        }
+        if (range.second.isValid()) {
+            sql += QStringLiteral(" and %1 < ?").arg(column);
+            *binds << range.second.addDays(1);
+        }
+    }
+    const QString dir = def.searchDescending ? QStringLiteral(" desc") : QString();
+    sql += QStringLiteral(" order by b.%1%2").arg(id(def.searchOrder()), dir);
+    if (def.searchOrder().compare(def.idColumn, Qt::CaseInsensitive) != 0)
+        sql += QStringLiteral(", b.%1%2").arg(id(def.idColumn), dir);
+    if (def.searchBase == RegisterDef::SearchBase::Lines)
+        sql += QStringLiteral(", l.%1").arg(id(def.lines.idColumn));
+    return sql;
+}
+
+void RegisterStore::search(RecordSet *rs, const RegisterDef &def, const SearchInput &in)
+{
+    QVariantList binds;
+    const QString sql = searchSql(def, in, &binds);
+    rs->setQuery(sql, binds);
+    rs->open();
+}
+
+QList<QVariantMap> RegisterStore::counterpartBanks(const QString &partial, int limit)
+{
+    const QString pattern = QStringLiteral("%") + Db::likeEscape(partial) + QStringLiteral("%");
+    const QString name = Session::current().operatorName;
+    QVariantList binds{pattern, QStringLiteral("客户")};
+    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
+    if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
+        sql += QStringLiteral(" and ClientSalesman = ?");
+        binds << name;
+    }
+    sql += QStringLiteral(") or (ClientName like ? escape '\\' and ClientFlag = ?");
+    binds << pattern << QStringLiteral("供应商");
+    if (!NoAuthority(QStringLiteral("S03B03B08"), false)) {
+        sql += QStringLiteral(" and ClientSalesman = ?");
+        binds << name;
+    }
+    sql += QStringLiteral(") order by ClientID limit %1").arg(qMax(1, limit));
+    return Db::rows(sql, binds);
+}
+
+QList<ReportDataset> RegisterStore::printDatasets(int printId, const QString &code, bool *handled)
+{
+    const RegisterDef *def = RegisterDefs::byPrintId(printId);
+    *handled = def != nullptr;
+    if (!def)
+        return {};
+    if (!exists(*def, code))
+        throw DbError(QStringLiteral("%1“%2”不存在。").arg(def->caption, code));
+    const bool edit = def->printEdit == printId;
+    QList<ReportDataset> out;
+    const QString headerName = edit ? def->editListDataset : def->searchDataset;
+    QString sql = QStringLiteral("select * from %1 where %2 = ?").arg(id(def->table), id(def->codeColumn));
+    if (!edit && def->searchBase == RegisterDef::SearchBase::Lines)
+        sql = QStringLiteral("select b.*, l.* from %1 b left join %2 l on b.%3 = l.%4 where b.%3 = ? order by l.%5")
+                  .arg(id(def->table), id(def->lines.table), id(def->codeColumn), id(def->lines.codeColumn), id(def->lines.idColumn));
+    out << ReportDataset::fromRows(headerName, Db::rows(sql, {code}));
+    const QString linesName = edit ? def->editLinesDataset : def->searchLinesDataset;
+    if (!linesName.isEmpty()) {
+        QList<QVariantMap> rows;
+        if (def->hasLines())
+            rows = Db::rows(QStringLiteral("select * from %1 where %2 = ? order by %3")
+                                .arg(id(def->lines.table), id(def->lines.codeColumn), id(def->lines.idColumn)),
+                            {code});
+        out << ReportDataset::fromRows(linesName, rows);
+    }
+    return out;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A date and time that may be empty, as NullableDateEdit is for dates: the
+// lowest value shows as blank, Delete or Backspace on the whole field
+// empties it. Bound to a field through its user property `value` (a
+// QDateTime, or no value when empty).
+
+#include <QDateTimeEdit>
+#include <QVariant>
+
+class NullableDateTimeEdit : public QDateTimeEdit {
+    Q_OBJECT
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged USER true)
+public:
+    explicit NullableDateTimeEdit(QWidget *parent = nullptr);
+    QVariant value() const;
+    void setValue(const QVariant &v);
+    bool isEmpty() const;
+    void clear() override;
+
+signals:
+    void valueChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+};
