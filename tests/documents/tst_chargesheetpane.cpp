@@ -438,6 +438,26 @@ void TestChargeSheetPane::rateSetWindow()
     Messages::Recorder rec(true);
     QVERIFY(trigger(&w, "btnDelete"));
     QCOMPARE(Db::scalar(QStringLiteral("select count(*) from DicCalc")).toInt(), before);
+
+    // A rate set that cannot be stored (removed meanwhile at another
+    // workstation) says so and stays in the edit state with what was typed.
+    Db::exec(QStringLiteral("insert into DicCalc (CName, Tdefault, PP2) values ('另一台', false, 0.01)"));
+    TfrmFjCalc again;
+    int gone = -1;
+    for (int r = 0; r < again.rateSets()->rowCount(); ++r)
+        if (again.rateSets()->value(r, QStringLiteral("CName")).toString() == QStringLiteral("另一台"))
+            gone = r;
+    QVERIFY(gone >= 0);
+    QVERIFY(trigger(&again, "btnEdit"));
+    RecordSetModel *m2 = again.grid()->model();
+    QVERIFY(m2->setData(m2->index(gone, again.grid()->columnOfField(QStringLiteral("PP2"))), QStringLiteral("0.02"), Qt::EditRole));
+    Db::exec(QStringLiteral("delete from DicCalc where CName='另一台'"));
+    rec.clear();
+    QVERIFY(trigger(&again, "btnSave"));
+    QCOMPARE(rec.records.size(), 1);
+    QCOMPARE(rec.records.first().kind, Messages::Kind::Error);
+    QVERIFY(again.editing());
+    QCOMPARE(again.rateSets()->value(gone, QStringLiteral("PP2")).toDouble(), 0.02);
 }
 
 void TestChargeSheetPane::formulaPageDefaultAndRight()

@@ -160,6 +160,7 @@ private slots:
     void failingFormulaLeavesSheetAsBefore_data();
     void failingFormulaLeavesSheetAsBefore();
     void wholeDocumentAsOneSheetAtATime();
+    void formulaIsOneValueOfItsSheet();
     void severalProcessesMakeOneSheet();
     void copiedAsContractHasNoSheets();
     void reportRowsCarryNames();
@@ -364,6 +365,24 @@ void TestChargeSheets::wholeDocumentAsOneSheetAtATime()
             QCOMPARE(money(y, ChargeSheets::amountColumn(n)), money(x, ChargeSheets::amountColumn(n)));
     }
     QCOMPARE(money(sheetOf(b.items.at(2)), QStringLiteral("PP5Money")), 9999.0);
+}
+
+void TestChargeSheets::formulaIsOneValueOfItsSheet()
+{
+    const Quote q = makeQuote(2, 1000.0);
+    prepareSheet(q.items.at(0), 0.0);
+    prepareSheet(q.items.at(1), 0.0);
+    const QVariant other = RowValue(sheetOf(q.items.at(1)), QStringLiteral("PcID"));
+    ChargeSheets::recalc(other, {}, componentTotal());
+    const QVariantMap before = sheetOf(q.items.at(1));
+    // A trailing comment cannot take the sheet's condition away, and the
+    // formula is one value whatever its operators.
+    Db::exec(QStringLiteral("update DicFjCaption set FjGS02=?, FjGS03=?"), {QStringLiteral("pc1*pp2 -- 辅材"), QStringLiteral("pc1+pc1*pp3-pc1")});
+    ChargeSheets::recalc(RowValue(sheetOf(q.items.at(0)), QStringLiteral("PcID")), {{QStringLiteral("PP3"), 0.5}}, componentTotal());
+    const QVariantMap mine = sheetOf(q.items.at(0));
+    QCOMPARE(cents(money(mine, QStringLiteral("PP2Money"))), cents(1000.0 * pp2));
+    QCOMPARE(cents(money(mine, QStringLiteral("PP3Money"))), cents(500.0));
+    QCOMPARE(sheetOf(q.items.at(1)), before);
 }
 
 void TestChargeSheets::severalProcessesMakeOneSheet()
