@@ -1,4 +1,5 @@
 #include "Documents.h"
+#include "ChargeSheets.h"
 #include "Database.h"
 #include "Lookups.h"
 #include "NumberedSave.h"
@@ -99,21 +100,8 @@ QVariant stored(const QString &column, const QVariant &v)
     switch (typeOf(column)) {
     case Type::Text:
         return v.isNull() || !v.isValid() ? QVariant(QString(QLatin1String(""))) : QVariant(v.toString());
-    case Type::Number: {
-        if (v.isNull() || !v.isValid())
-            return 0.0;
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty())
-                return 0.0;
-            bool ok = false;
-            const double d = t.toDouble(&ok);
-            if (!ok)
-                throw DbError(QStringLiteral("“%1”不是有效的数字（%2）。").arg(t, column));
-            return d;
-        }
-        return v.toDouble();
-    }
+    case Type::Number:
+        return NumberToStore(v, column, 0.0);
     case Type::Date: {
         const QDate d = VariantToDate(v);
         return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
@@ -399,7 +387,7 @@ DocumentData Documents::load(const QSqlDatabase &db, const DocumentKind &kind, c
                                     .arg(goodsColumns(QStringLiteral("TGoods"))),
                             {code});
     if (kind.lineCharges)
-        d.charges = Db::rows(db, QStringLiteral("select * from TPlusCharge where QuosACode=? order by ItemID,PcID"), {code});
+        d.charges = ChargeSheets::reportRows(db, code);
     if (kind.contractRecords) {
         d.payments = Db::rows(db, QStringLiteral("select * from TPactPAndRs where QuoACode=? order by PprID"), {code});
         d.warnings = Db::rows(db, QStringLiteral("select * from TPactWarning where QuoACode=? order by PwID"), {code});

@@ -56,7 +56,7 @@ struct DocumentData {
     QVariantMap header;                 // TQuo joined with its counterpart
     QList<QVariantMap> lineItems;       // with their goods (and category for quotations)
     QList<QVariantMap> components;      // of every line item, with their goods
-    QList<QVariantMap> charges;         // TPlusCharge rows (quotations)
+    QList<QVariantMap> charges;         // TPlusCharge rows with their names (quotations; ChargeSheets::reportRows)
     QList<QVariantMap> payments;        // TPactPAndRs rows (contracts)
     QList<QVariantMap> warnings;        // TPactWarning rows (contracts)
     bool found() const { return !header.isEmpty(); }

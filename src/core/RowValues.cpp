@@ -26,3 +26,20 @@ QVariant WrittenValue(const QVariantMap &row, const QString &column, bool number
     }
     return v.isNull() ? QString(QLatin1String("")) : v.toString();
 }
+
+QVariant NumberToStore(const QVariant &v, const QString &column, const QVariant &whenEmpty)
+{
+    if (v.isNull() || !v.isValid())
+        return whenEmpty;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return whenEmpty;
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("“%1”不是有效的数字（%2）。").arg(t, column));
+        return d;
+    }
+    return v.toDouble();
+}

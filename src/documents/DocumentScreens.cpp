@@ -1,5 +1,7 @@
 #include "DocumentScreens.h"
 #include "ChooseClientOrSupplierFrm.h"
+#include "FjCalcFrm.h"
+#include "KetiFrm.h"
 #include "QuoteFrm.h"
 
 #include "ui/ScreenRegistry.h"
@@ -13,4 +15,8 @@ void RegisterDocumentScreens()
     // this subsystem's screens.
     ScreenRegistry::registerPicker(QStringLiteral("TfrmChooseClientOrSupplier"),
                                    [](QWidget *under) { return TfrmChooseClientOrSupplier::choose(under); });
+    // The casing catalogue and the rate sets of the charge sheets, opened
+    // from the quote editor's side bar without their select commands.
+    ScreenRegistry::registerModal<TfrmKeTi>(QStringLiteral("TfrmKeTi"));
+    ScreenRegistry::registerModal<TfrmFjCalc>(QStringLiteral("TfrmFjCalc"));
 }

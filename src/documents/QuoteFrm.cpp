@@ -1,8 +1,11 @@
 #include "QuoteFrm.h"
+#include "ChargeSheetPane.h"
+#include "ComponentPane.h"
 
 #include "core/Config.h"
 #include "core/RecordSet.h"
 #include "ui/ComboRefill.h"
+#include "ui/ConfiguredGrid.h"
 #include "ui/FieldGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
@@ -71,7 +74,8 @@ TfrmQuote::TfrmQuote(QWidget *parent) : DocumentEditor("TfrmQuote", DocumentKind
     pictures->setObjectName(QStringLiteral("tsProjPicture"));
     buildPictures(pictures);
     m_detailPages->addTab(pictures, QStringLiteral("项目图片"));
-    // The charge sheet ("附加费用") joins these pages when it is built.
+    m_charges = new ChargeSheetPane(this, m_detailPages);
+    m_detailPages->addTab(m_charges, QStringLiteral("附加费用"));
 
     d->declareStates({
         {"btnProjAdd", false, true},
@@ -93,8 +97,29 @@ TfrmQuote::TfrmQuote(QWidget *parent) : DocumentEditor("TfrmQuote", DocumentKind
     connect(lineItems(), &RecordSet::currentChanged, this, &TfrmQuote::showPictures);
     connect(lineItems(), &RecordSet::reset, this, &TfrmQuote::showPictures);
     connect(lineItems(), &RecordSet::rowChanged, this, &TfrmQuote::showPictures);
-    connect(this, &DocumentEditor::componentsEditingChanged, this, [this](bool on) { m_detailFrame->toolBar()->setEnabled(!on); });
+    connect(this, &DocumentEditor::componentsEditingChanged, this, [this](bool on) {
+        m_detailFrame->toolBar()->setEnabled(!on);
+        m_charges->frame()->toolBar()->setEnabled(!on);
+    });
+    // Moving to another line item reads its charge sheet.
+    auto loadSheet = [this] {
+        if (!m_charges->editing())
+            TryDb([this] { m_charges->load(); });
+    };
+    connect(lineItems(), &RecordSet::currentChanged, this, loadSheet);
+    connect(lineItems(), &RecordSet::reset, this, loadSheet);
+    connect(m_charges, &ChargeSheetPane::editingChanged, this, &TfrmQuote::chargeSheetEditing);
+    loadSheet();
     SetDefault();
+}
+
+void TfrmQuote::chargeSheetEditing(bool on)
+{
+    // The line item stays put while its sheet is edited.
+    frame()->toolBar()->setEnabled(!on);
+    lineGrid()->setEnabled(!on);
+    m_detailFrame->toolBar()->setEnabled(!on);
+    componentPane()->setAvailable(!on && !editing() && hasLineItems());
 }
 
 void TfrmQuote::buildDetails(QWidget *page)

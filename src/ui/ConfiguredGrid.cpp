@@ -564,6 +564,11 @@ QList<int> ConfiguredGrid::shownSourceRows() const
     return out;
 }
 
+void ConfiguredGrid::setCheckColumns(const QStringList &fields)
+{
+    m_model->setCheckFields(fields);
+}
+
 QString ConfiguredGrid::cellText(int sourceRow, int column) const
 {
     return m_model->index(sourceRow, column).data(Qt::DisplayRole).toString();

@@ -82,6 +82,10 @@ public:
     void setSearchPanel(bool on);
     QLineEdit *searchField() const { return m_search; }
 
+    // Columns of these fields show check boxes (switches), toggled by a
+    // click or the space bar while the grid is editable.
+    void setCheckColumns(const QStringList &fields);
+
     void setEmptyText(const QString &text);
     QString emptyText() const;
 

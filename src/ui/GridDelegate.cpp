@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 
 GridDelegate::GridDelegate(ConfiguredGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -60,6 +61,18 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
             ao.palette.setColor(QPalette::ButtonText, Qt::black);
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &ao, painter);
         }
+    }
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+        // A switch: its box in the middle of the cell instead of 是/否.
+        QStyleOptionButton box;
+        box.rect = checkRect(opt.rect);
+        box.state = (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off)
+                    | ((index.flags() & Qt::ItemIsUserCheckable) ? QStyle::State_Enabled : QStyle::State_None);
+        box.palette = opt.palette;
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
+        painter->restore();
+        return;
     }
     painter->setPen(fore);
     painter->setFont(opt.font);
@@ -128,8 +141,24 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+QRect GridDelegate::checkRect(const QRect &cell)
+{
+    QStyleOptionButton box;
+    const QRect r = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box);
+    return QRect(cell.center().x() - r.width() / 2, cell.center().y() - r.height() / 2, r.width(), r.height());
+}
+
 bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
+    if (index.data(Qt::CheckStateRole).isValid() && (index.flags() & Qt::ItemIsUserCheckable)) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonRelease && checkRect(option.rect).adjusted(-3, -3, 3, 3).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonPress)
+            return false;
+    }
     // The always-visible button works without entering the cell first.
     if (event->type() == QEvent::MouseButtonRelease) {
         const GridColumn *col = m_grid->columnAt(index.column());

@@ -1,7 +1,8 @@
 #pragma once
 // Cell painter of every configured grid: striped rows, the selected-cell
 // colour, column colours, the current-row highlight and the always-visible
-// edit buttons (ellipsis / drop-down) of columns that have them.
+// edit buttons (ellipsis / drop-down) of columns that have them, and the
+// check boxes of switch columns.
 
 #include <QStyledItemDelegate>
 #include <functional>
@@ -19,6 +20,8 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override;
     // Where the button of a cell is drawn.
     static QRect buttonRect(const QRect &cell);
+    // Where the check box of a switch cell is drawn.
+    static QRect checkRect(const QRect &cell);
 
 private:
     ConfiguredGrid *m_grid;

@@ -68,6 +68,34 @@ int RecordSetModel::fieldOf(int column) const
     return column >= 0 && column < m_fieldMap.size() ? m_fieldMap.at(column) : -1;
 }
 
+void RecordSetModel::setCheckFields(const QStringList &fields)
+{
+    beginResetModel();
+    m_checkFields.clear();
+    for (const QString &f : fields)
+        m_checkFields << f.toLower();
+    endResetModel();
+}
+
+bool RecordSetModel::isCheckColumn(int column) const
+{
+    if (m_checkFields.isEmpty() || !m_rs)
+        return false;
+    const int f = fieldOf(column);
+    return f >= 0 && m_checkFields.contains(m_rs->fieldName(f).toLower());
+}
+
+bool RecordSetModel::isOn(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t") || s == QStringLiteral("是");
+    }
+    return v.toBool();
+}
+
 QString RecordSetModel::formatValue(const QVariant &v, int dotSize, bool multiLine)
 {
     if (v.isNull() || !v.isValid())
@@ -122,6 +150,21 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
     const int f = fieldOf(index.column());
     const QVariant v = f >= 0 ? m_rs->value(index.row(), f) : QVariant();
     const int dot = index.column() < m_columns.size() ? m_columns.at(index.column()).dotSize : 0;
+    if (isCheckColumn(index.column())) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return isOn(v) ? QStringLiteral("是") : QStringLiteral("否");
+        case Qt::CheckStateRole:
+            return isOn(v) ? Qt::Checked : Qt::Unchecked;
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        case Qt::EditRole:
+        case RawRole:
+            return v;
+        default:
+            return {};
+        }
+    }
     switch (role) {
     case Qt::DisplayRole:
         return formatValue(v, dot, m_drawMemo);
@@ -145,10 +188,22 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
 
 bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!m_rs || !index.isValid() || role != Qt::EditRole)
+    if (!m_rs || !index.isValid())
         return false;
     const int f = fieldOf(index.column());
     if (f < 0)
+        return false;
+    if (role == Qt::CheckStateRole && isCheckColumn(index.column())) {
+        if (!(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        m_rs->setCurrentRow(index.row());
+        if (m_rs->state() == RecordSet::State::Browse)
+            m_rs->edit();
+        const bool ok = m_rs->setValue(index.row(), f, value.toInt() == Qt::Checked);
+        m_rs->post();
+        return ok;
+    }
+    if (role != Qt::EditRole)
         return false;
     // Text typed into a number column is stored as a number (empty: none);
     // text that is not one is refused, saying so.
@@ -197,7 +252,7 @@ Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
         return f;
     const bool ro = index.column() < m_columns.size() && m_columns.at(index.column()).readOnly;
     if (m_editable && !ro && fieldOf(index.column()) >= 0)
-        f |= Qt::ItemIsEditable;
+        f |= isCheckColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 

@@ -25,6 +25,11 @@ public:
     int fieldOf(int column) const;
     void setEditable(bool on) { m_editable = on; }
     void setDrawMemoText(bool on);
+    // Columns of these fields are switches: a check box, "是"/"否" as text
+    // (exports, prints, filters), whatever the engine stores (0/1, booleans).
+    void setCheckFields(const QStringList &fields);
+    bool isCheckColumn(int column) const;
+    static bool isOn(const QVariant &v);
 
     // Display text of a value with a column's decimals.
     static QString formatValue(const QVariant &v, int dotSize, bool multiLine = true);
@@ -45,4 +50,5 @@ private:
     QList<int> m_fieldMap;
     bool m_editable = false;
     bool m_drawMemo = true;
+    QStringList m_checkFields;   // lower-cased
 };

@@ -289,8 +289,8 @@ void TestQuote::configuredCaptionsAndSideBar()
         deliver->trigger();
         act(w.get(), "mniSide01")->trigger();
         act(w.get(), "mniSide09")->trigger();
-        // Unregistered windows open nothing.
-        act(w.get(), "mniSide11")->trigger();
+        // Unregistered windows open nothing (the type dictionary lives in the master data).
+        act(w.get(), "mniSide10")->trigger();
     }
     QCOMPARE(opened, (QStringList{"交货方式|报价资料管理 - [发货方式]", "报价类别|报价资料管理 - [报价类别]", "雇员资料|企业资料管理 - [雇员资料]"}));
     Db::exec(QStringLiteral("update DicGrids set Caption='交货方式' where GridID=12 and FieldName='QuoDeliverMode'"));

@@ -198,6 +198,57 @@ def item_list(title, head_ds, it, cp, caption):
     return template(title, bands)
 
 
+# ------------------------------------------------------------------ costing sheet
+def costing_sheet():
+    """The additional-charge sheet of every line item: eleven rows from the
+    component total to the cost price, with the names and source texts of the
+    charge settings (DicFjCaption) that travel with the rows."""
+    q, s = '报价列表', '项目参数'
+    spec = [(12, 'center'), (44, 'left'), (46, 'left'), (18, 'right'), (30, 'right'), (30, 'left')]
+    rated = (2, 3, 6, 7, 9, 10)
+    head = [dict(o, fill='#dfe6ef', font={'bold': True}, align='center') for o in
+            columns(spec, 8, 7, ['序号', '项　　目', '来　　源', '费　率', '金　　额', '备　　注'])]
+    objs = [text(0, 0, 130, 7, '项目 [%s.QuosShowID]：[%s.QuosGoodsName]' % (s, s), bold=True, size=10, color=BLUE, padding=0.3),
+            text(130, 0, 50, 7, '[%s.BillGoodsCode]' % s, align='right', color=GREY, padding=0.3)] + head
+    y = 15
+    for n in range(1, 12):
+        nn = '%02d' % n
+        if n == 1:
+            source = "[%s.FjLY01 || '承继元件合计金额']" % s
+        elif n == 4:
+            source = '[%s.KeTi]' % s
+        else:
+            source = '[%s.FjLY%s]' % (s, nn)
+        amount = '[%s.QuosCost]' % s if n == 1 else '[%s.PP%dMoney]' % (s, n)
+        rate = '[%s.PP%d]' % (s, n) if n in rated else ''
+        last = n == 11
+        cells = columns(spec, y, 6.5, ['(%d)' % n, '[%s.FjXM%s]' % (s, nn), source, rate, amount, '[%s.Remark%s]' % (s, nn)],
+                        formats={3: 'number:0.000', 4: 'number:#,##0.00'}, bold=last, fill='#eef2f7' if last else None)
+        objs += cells
+        y += 6.5
+    objs.append(text(0, y + 1, W, 5, '大写：[FloatToCnMoney(%s.PP11Money)]' % s, align='right', size=8, color=GREY, padding=0.3))
+    bands = [
+        band('reportTitle', 31, [
+            text(0, 0, W, 10, '项目造价计算表', size=16, bold=True, align='center', family='Noto Serif CJK SC'),
+            text(0, 12, 110, 5.5, '报价单号：[%s.QuoACode]　　[%s.QuoTitle]' % (q, q), padding=0.3, bold=True),
+            text(110, 12, 70, 5.5, '日期：[%s.QuoDate]' % q, align='right', padding=0.3, fmt='date:yyyy年M月d日'),
+            text(0, 18, 180, 5.5, '客户：[%s.ClientName]　　报价员：[%s.Quoter]　　币种：[%s.QuoCoin]' % (q, q, q), padding=0.3),
+            line(0, 25, W, 0, 0.5, BLUE),
+        ]),
+        band('masterData', y + 10, objs, dataset=s, keepTogether=True),
+        band('dataFooter', 16, [
+            text(0, 2, 132, 7, '造价合计（[COUNT()] 项）', bold=True, align='right', frame='LTRB', fill='#eef2f7'),
+            text(132, 2, 48, 7, '[SUM(%s.PP11Money)]' % s, bold=True, align='right', frame='LTRB', fill='#eef2f7', fmt='number:#,##0.00'),
+            text(0, 9, 30, 7, '大写金额', bold=True, align='center', frame='LTRB'),
+            text(30, 9, 150, 7, '[FloatToCnMoney(SUM(%s.PP11Money))]' % s, bold=True, frame='LTRB'),
+        ], dataset=s),
+        band('pageFooter', 8, [line(0, 1, W, 0, 0.2, GRID),
+                               text(0, 2, W, 5, '[企业资料.CoCnName]　　第 [Page] 页 / 共 [TotalPages] 页', size=7, color=GREY,
+                                    align='center', padding=0)]),
+    ]
+    return template('项目造价计算表', bands)
+
+
 # ------------------------------------------------------------------ contract
 def contract():
     h, it, cp = '合同列表', '合同项目', '合同项目构件'
@@ -429,6 +480,9 @@ ITEMS = [
 LATER_ITEMS = {
     '0008_cheque_template.sql': [
         (9, 1, '转账支票', 'A', 'cheque.vrp', cheque(), '转账支票（240×80 毫米支票纸）：存根、出票日期大写、收款人、大小写金额、用途及出票人'),
+    ],
+    '0009_costing_sheet.sql': [
+        (5, 1, '项目造价计算表', 'C', 'costing-sheet.vrp', costing_sheet(), '各项目的附加费用：元件费合计、辅材、制造、壳体直至造价'),
     ],
 }
 
