@@ -119,8 +119,8 @@ int main(int argc, char **argv)
         k.grab().save(out + QStringLiteral("/casings-edit.png"));
         k.reject();
     }
-    delete TfrmChooseGoodsForBill::instance();
-    delete TfrmChooseClientOrSupplier::instance();
+    TfrmChooseGoodsForBill::release();
+    TfrmChooseClientOrSupplier::release();
     TestDb::tearDown();
     return 0;
 }

@@ -91,8 +91,8 @@ int main(int argc, char **argv)
         DropDown::setRunner({});
         w.frame()->trigger(QStringLiteral("btnCancel"));
     }
-    delete TfrmChooseGoodsForBill::instance();
-    delete TfrmChooseClientOrSupplier::instance();
+    TfrmChooseGoodsForBill::release();
+    TfrmChooseClientOrSupplier::release();
     TestDb::tearDown();
     return 0;
 }

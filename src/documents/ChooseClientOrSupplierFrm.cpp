@@ -25,14 +25,27 @@ GridColumn column(const char *field, const char *caption, int width)
 }
 } // namespace
 
-TfrmChooseClientOrSupplier *TfrmChooseClientOrSupplier::instance()
+namespace {
+QPointer<TfrmChooseClientOrSupplier> &thePicker()
 {
     static QPointer<TfrmChooseClientOrSupplier> one;
+    return one;
+}
+} // namespace
+
+TfrmChooseClientOrSupplier *TfrmChooseClientOrSupplier::instance()
+{
+    QPointer<TfrmChooseClientOrSupplier> &one = thePicker();
     if (!one) {
         one = new TfrmChooseClientOrSupplier;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, one.data(), &QObject::deleteLater);
     }
     return one;
+}
+
+void TfrmChooseClientOrSupplier::release()
+{
+    delete thePicker().data();
 }
 
 QVariantMap TfrmChooseClientOrSupplier::choose(QWidget *anchor)

@@ -14,6 +14,9 @@ class TfrmChooseClientOrSupplier : public DocumentPicker {
     Q_OBJECT
 public:
     static TfrmChooseClientOrSupplier *instance();
+    // Frees the picker if one was made (its rows go with the connection);
+    // never makes one.
+    static void release();
     // Drops the picker down under `anchor` and waits; the values handed back
     // (ClientName, BillClientCode, QuoClientContact, QuoClientContactMP,
     // QuoClientTel, QuoClientFax), empty when nothing was chosen.

@@ -23,14 +23,27 @@ bool holdsNumber(const QLineEdit *e, double *value)
 }
 } // namespace
 
-TfrmChooseGoodsForBill *TfrmChooseGoodsForBill::instance()
+namespace {
+QPointer<TfrmChooseGoodsForBill> &thePicker()
 {
     static QPointer<TfrmChooseGoodsForBill> one;
+    return one;
+}
+} // namespace
+
+TfrmChooseGoodsForBill *TfrmChooseGoodsForBill::instance()
+{
+    QPointer<TfrmChooseGoodsForBill> &one = thePicker();
     if (!one) {
         one = new TfrmChooseGoodsForBill;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, one.data(), &QObject::deleteLater);
     }
     return one;
+}
+
+void TfrmChooseGoodsForBill::release()
+{
+    delete thePicker().data();
 }
 
 QVariantMap TfrmChooseGoodsForBill::choose(QWidget *anchor, const QRect &cell)

@@ -14,6 +14,9 @@ class TfrmChooseGoodsForBill : public DocumentPicker {
 public:
     // The program's one picker (created on first use).
     static TfrmChooseGoodsForBill *instance();
+    // Frees the picker if one was made (its rows go with the connection);
+    // never makes one.
+    static void release();
     // Drops the picker down under `cell` of `anchor` and waits; the values
     // handed back, empty when nothing was chosen.
     static QVariantMap choose(QWidget *anchor, const QRect &cell = QRect());

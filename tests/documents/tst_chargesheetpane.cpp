@@ -146,8 +146,8 @@ void TestChargeSheetPane::initTestCase()
 void TestChargeSheetPane::cleanupTestCase()
 {
     ReportServices::setPreviewRunner({});
-    delete TfrmChooseGoodsForBill::instance();
-    delete TfrmChooseClientOrSupplier::instance();
+    TfrmChooseGoodsForBill::release();
+    TfrmChooseClientOrSupplier::release();
     TestDb::tearDown();
 }
 

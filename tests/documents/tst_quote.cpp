@@ -186,8 +186,8 @@ void TestQuote::cleanupTestCase()
 {
     ReportServices::setPreviewRunner({});
     // The pickers live as long as the program; their rows go with the connection.
-    delete TfrmChooseGoodsForBill::instance();
-    delete TfrmChooseClientOrSupplier::instance();
+    TfrmChooseGoodsForBill::release();
+    TfrmChooseClientOrSupplier::release();
     TestDb::tearDown();
 }
 
