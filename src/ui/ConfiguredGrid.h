@@ -106,6 +106,12 @@ public:
     void setPickerHook(PickerHook hook) { m_picker = std::move(hook); }
     void pressEditButton(int sourceRow, int column);
 
+    // The text colour of a record-set row (invalid: the striped default),
+    // for rows a screen marks (overdue warnings).
+    using RowColour = std::function<QColor(int sourceRow)>;
+    void setRowTextColour(RowColour colour) { m_rowColour = std::move(colour); }
+    QColor rowTextColour(int sourceRow) const { return m_rowColour ? m_rowColour(sourceRow) : QColor(); }
+
 signals:
     void editButtonClicked(int sourceRow, const QString &field);
 
@@ -135,6 +141,7 @@ private:
     int m_packet = 60;
     bool m_packetSet = false;
     PickerHook m_picker;
+    RowColour m_rowColour;
     QWidget *m_searchBar = nullptr;
     QLineEdit *m_search = nullptr;
     QMetaObject::Connection m_rsLink;
