@@ -15,11 +15,15 @@
 #include "shell/ShellStart.h"
 #include "shell/ShellStyles.h"
 #include "support/TestDb.h"
+#include "report/ReportDocument.h"
+#include "report/ReportServices.h"
 #include "ui/Messages.h"
+#include "ui/ReportHooks.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +44,7 @@ int main(int argc, char **argv)
     Session::current().businessDate = today;
     DemoData::addSampleFirm(Db::shared(), today);
     RegisterDocumentScreens();
+    InstallReportServices();
     Messages::Recorder quiet;
     // More records on the first contract: a second payment, overdue and coming warnings.
     const QString code = Db::scalar(QStringLiteral("select QuoACode from TQuo where QuoFlag='合同' order by QuoDate desc limit 1")).toString();
@@ -69,7 +74,7 @@ int main(int argc, char **argv)
         w.headerPages()->setCurrentIndex(1);
         QTest::qWait(300);
         w.grab().save(out + QStringLiteral("/pact-payments.png"));
-        w.frame()->trigger(QStringLiteral("btnPprNew"));
+        w.payments()->frame()->trigger(QStringLiteral("btnPprNew"));
         QTest::qWait(200);
         w.grab().save(out + QStringLiteral("/pact-payments-new.png"));
         w.payments()->cancel();
@@ -80,6 +85,11 @@ int main(int argc, char **argv)
         w.headerPages()->setCurrentIndex(0);
         QTest::qWait(200);
         w.grab().save(out + QStringLiteral("/pact.png"));
+        // The records' print menu, to a PDF.
+        ReportServices::setPreviewRunner([&](const ReportDocument &doc, QWidget *) { doc.exportPdf(out + QStringLiteral("/payments.pdf")); });
+        if (!w.payments()->frame()->printMenu()->actions().isEmpty())
+            w.payments()->frame()->printMenu()->actions().first()->trigger();
+        ReportServices::setPreviewRunner({});
     }
     {
         TfrmSeachPact s;

@@ -25,15 +25,28 @@ const QString kColumns = QStringLiteral(
     "TQuo.*, TClient.ClientName, TClient.ClientCode, TQuos.*, TGoods.GoodsCode, TGoods.GoodsName, TGoods.GoodsSpec, TGoods.GoodsModel,"
     " TGoods.GoodsUnits, TGoods.GoodsSupplier, TGoods.GoodsProduct");
 
+// Where the lines' statement starts reading. SQLite takes the tables in
+// the order written after "cross join" (PostgreSQL plans on its own):
+//   Header: the documents of the dates or header values asked for, their
+//           lines sorted after (few when those criteria are set);
+//   Goods:  the few goods that match, their lines sorted after;
+//   Lines:  every line in identity order, stopping at a packet's end (many
+//           lines match, or nothing narrows the documents).
+enum class Driver { Header, Goods, Lines };
+
 struct Conditions {
     QString where;            // " and ..." after the kind
     QVariantList binds;
     bool onLines = false;     // a criterion on the goods: documents without lines cannot match
+    Driver driver = Driver::Lines;
 };
 
 Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
 {
     Conditions out;
+    bool onHeader = c.from.isValid() || c.to.isValid();
+    QString goodsWhere;
+    QVariantList goodsBinds;
     out.where = QStringLiteral(" TQuo.QuoFlag=?");
     out.binds << kind.flag;
     const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
@@ -41,10 +54,16 @@ Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
         for (const auto &t : c.texts) {
             if (t.first.compare(col.first, Qt::CaseInsensitive) != 0 || t.second.isEmpty())
                 continue;
-            out.where += QStringLiteral(" and %1.%2%3%4").arg(col.second, col.first, like, LikeEscape());
+            const QString cond = QStringLiteral(" and %1.%2%3%4").arg(col.second, col.first, like, LikeEscape());
+            out.where += cond;
             out.binds << LikeContains(t.second);
-            if (col.second == QLatin1String("TGoods"))
+            if (col.second == QLatin1String("TGoods")) {
                 out.onLines = true;
+                goodsWhere += cond;
+                goodsBinds << LikeContains(t.second);
+            } else {
+                onHeader = true;
+            }
         }
     }
     for (const auto &t : c.texts) {
@@ -76,13 +95,36 @@ Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
         out.binds << c.operatorName;
         break;
     }
+    // An operator's own or department's documents are a part of all.
+    if (onHeader || c.scope != DocumentScope::All) {
+        out.driver = Driver::Header;
+    } else if (out.onLines) {
+        // Reading lines in order finds a packet's worth quickly unless few
+        // goods match; then those goods' lines are fewer than that reading.
+        const double all = Db::scalar(QStringLiteral("select count(*) from TGoods")).toDouble();
+        const double matching = Db::scalar(QStringLiteral("select count(*) from TGoods where 1=1") + goodsWhere, goodsBinds).toDouble();
+        out.driver = all > 0 && matching / all < 0.01 ? Driver::Goods : Driver::Lines;
+    }
     return out;
 }
 
-const QString kLines = QStringLiteral(
-    " from TQuos join TQuo on TQuo.QuoACode=TQuos.QuosACode"
-    " left join TClient on TClient.ClientCode=TQuo.BillClientCode"
-    " left join TGoods on TGoods.GoodsCode=TQuos.BillGoodsCode where");
+QString linesFrom(Driver d)
+{
+    const QString joins = QStringLiteral(" left join TClient on TClient.ClientCode=TQuo.BillClientCode");
+    switch (d) {
+    case Driver::Header:
+        return QStringLiteral(" from TQuo") + joins
+               + QStringLiteral(" cross join TQuos left join TGoods on TGoods.GoodsCode=TQuos.BillGoodsCode where TQuos.QuosACode=TQuo.QuoACode and");
+    case Driver::Goods:
+        return QStringLiteral(" from TGoods cross join TQuos cross join TQuo") + joins
+               + QStringLiteral(" where TQuos.BillGoodsCode=TGoods.GoodsCode and TQuo.QuoACode=TQuos.QuosACode and");
+    case Driver::Lines:
+        break;
+    }
+    return QStringLiteral(" from TQuos cross join TQuo") + joins
+           + QStringLiteral(" left join TGoods on TGoods.GoodsCode=TQuos.BillGoodsCode where TQuo.QuoACode=TQuos.QuosACode and");
+}
+
 const QString kLineless = QStringLiteral(
     " from TQuo left join TQuos on TQuos.QuosACode=TQuo.QuoACode"
     " left join TClient on TClient.ClientCode=TQuo.BillClientCode"
@@ -94,7 +136,7 @@ void statement(const Conditions &c, int group, const QVariant &key, int packet, 
     QStringList parts;
     binds->clear();
     if (group <= 0) {
-        QString a = QStringLiteral("select %1, 0 as SearchGroup, TQuos.QuosItemID as SearchKey").arg(kColumns) + kLines + c.where;
+        QString a = QStringLiteral("select %1, 0 as SearchGroup, TQuos.QuosItemID as SearchKey").arg(kColumns) + linesFrom(c.driver) + c.where;
         *binds << c.binds;
         if (group == 0) {
             a += QStringLiteral(" and TQuos.QuosItemID>?");
@@ -162,7 +204,7 @@ void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const Documen
 int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria)
 {
     const Conditions c = conditions(kind, criteria);
-    int n = Db::scalar(QStringLiteral("select count(*)") + kLines + c.where, c.binds).toInt();
+    int n = Db::scalar(QStringLiteral("select count(*)") + linesFrom(c.driver) + c.where, c.binds).toInt();
     if (!c.onLines)
         n += Db::scalar(QStringLiteral("select count(*)") + kLineless + c.where, c.binds).toInt();
     return n;

@@ -177,6 +177,9 @@ QList<QWidget *> ContractRecordPane::addFields(ScreenFrame *f, RecordSet *rs, co
             // The bank fields keep their drop-down names; they are free text.
             auto *e = f->make<QLineEdit>(d.name);
             e->setReadOnly(!d.editable);
+            // Numbers are shown whole.
+            if (d.field.endsWith(QLatin1String("ACode")))
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("HT-20240618-00000")) + 12);
             f->bind(e, rs, d.field);
             w = e;
             break;
@@ -266,6 +269,7 @@ void ContractRecordPane::load()
         return;
     m_contract = m_editor->currentCode();
     ContractRecords::open(m_rs, m_kind, m_contract);
+    m_grid->fitColumnsToContents(160);
     showAuditCaption();
 }
 

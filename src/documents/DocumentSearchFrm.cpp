@@ -121,6 +121,7 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
     g.add(QStringLiteral("商品型号："), text("edtGoodsModel", QStringLiteral("GoodsModel")));
     g.add(QStringLiteral("供应商："), text("edtGoodsSupplier", QStringLiteral("GoodsSupplier")));
     g.add(QStringLiteral("生产厂家："), text("edtGoodsProduct", QStringLiteral("GoodsProduct")));
+    g.newRow();
     m_from = f->make<NullableDateEdit>("edtQuoBDate");
     m_to = f->make<NullableDateEdit>("edtQuoEDate");
     g.add(QStringLiteral("日期始于："), withClear(f, m_from, "btnClearBDate"));
@@ -193,6 +194,7 @@ void DocumentSearchScreen::search()
 {
     m_last = criteria();
     DocumentSearch::open(m_rs, m_kind, m_last, qMax(60, m_grid->packetRec()));
+    m_grid->fitColumnsToContents(200);
     m_count->setText(QStringLiteral("符合条件的记录数为：%1%2").arg(m_rs->rowCount()).arg(m_rs->canFetchMore() ? QStringLiteral("+") : QString()));
     // Counting every match waits until the first rows are on screen.
     if (m_rs->canFetchMore() && !m_countPending) {

@@ -249,6 +249,7 @@ void TfrmPactWarning::reload()
     q.department = Session::current().department;
     q.today = businessDate();
     ContractRecords::openWarnings(m_queue, q);
+    m_queueGrid->fitColumnsToContents(200);
 }
 
 void TfrmPactWarning::selectId(const QVariant &id)
@@ -397,6 +398,7 @@ void TfrmPactWarning::searchWarnings()
     q.overAll = mark(m_overAll);
     q.finished = mark(m_finished);
     ContractRecords::openWarnings(m_found, q);
+    m_foundGrid->fitColumnsToContents(200);
 }
 
 void TfrmPactWarning::clearSearch()

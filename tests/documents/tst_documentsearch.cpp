@@ -67,6 +67,8 @@ private slots:
     void rightsReach_data();
     void rightsReach();
     void packetsContinueAfterTheLastRow();
+    void everyWayOfReadingFindsTheSameLines_data();
+    void everyWayOfReadingFindsTheSameLines();
     void contractsBeyondTheEditorsTwenty();
     void showNeedsItsRight();
 
@@ -278,6 +280,51 @@ void TestDocumentSearch::packetsContinueAfterTheLastRow()
     rs.fetchAll();
     QCOMPARE(rs.rowCount(), 3);
     QCOMPARE(DocumentSearch::count(DocumentKind::contract(), c), 3);
+}
+
+void TestDocumentSearch::everyWayOfReadingFindsTheSameLines_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("manyGoods");
+    // Header criteria read the documents first; a goods criterion reads the
+    // lines in order, or the matching goods first when few goods match.
+    QTest::newRow("header") << "QuoTitle" << "分包" << false;
+    QTest::newRow("goods, lines in order") << "GoodsName" << "断路器" << false;
+    QTest::newRow("goods, few of many") << "GoodsName" << "断路器" << true;
+}
+
+void TestDocumentSearch::everyWayOfReadingFindsTheSameLines()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(bool, manyGoods);
+    if (manyGoods && Db::scalar(QStringLiteral("select count(*) from TGoods")).toInt() < 500)
+        for (int i = 0; i < 500; ++i)
+            Db::exec(QStringLiteral("insert into TGoods (GoodsCode, GoodsName) values (?, ?)"), {QStringLiteral("FILL-%1").arg(i), QStringLiteral("填充")});
+    if (!manyGoods && Db::scalar(QStringLiteral("select count(*) from TGoods")).toInt() >= 500)
+        QSKIP("run in order");
+    DocumentSearchCriteria c;
+    c.texts = {{column, text}};
+    RecordSet rs;
+    DocumentSearch::open(&rs, DocumentKind::contract(), c, 2);
+    rs.fetchAll();
+    // As a plain statement finds them, one row per line, in line order.
+    const QString like = TestDb::engine() == QLatin1String("postgres") ? QStringLiteral("ilike") : QStringLiteral("like");
+    QStringList expected;
+    for (const QVariantMap &r : Db::rows(QStringLiteral("select TQuos.QuosItemID from TQuos join TQuo on TQuo.QuoACode=TQuos.QuosACode"
+                                                        " left join TGoods on TGoods.GoodsCode=TQuos.BillGoodsCode"
+                                                        " where TQuo.QuoFlag=? and %1 %2 ? order by TQuos.QuosItemID")
+                                             .arg(column == QLatin1String("QuoTitle") ? QStringLiteral("TQuo.QuoTitle") : QStringLiteral("TGoods.GoodsName"), like),
+                                         {QStringLiteral("合同"), QStringLiteral("%") + text + QStringLiteral("%")}))
+        expected << RowValue(r, QStringLiteral("QuosItemID")).toString();
+    QStringList got;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (!rs.value(r, QStringLiteral("QuosItemID")).isNull())
+            got << rs.value(r, QStringLiteral("QuosItemID")).toString();
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(got, expected);
+    QCOMPARE(DocumentSearch::count(DocumentKind::contract(), c), rs.rowCount());
 }
 
 void TestDocumentSearch::contractsBeyondTheEditorsTwenty()
