@@ -201,11 +201,20 @@ void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const Documen
     rs->open();
 }
 
-int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria)
+int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
 {
     const Conditions c = conditions(kind, criteria);
-    int n = Db::scalar(QStringLiteral("select count(*)") + linesFrom(c.driver) + c.where, c.binds).toInt();
-    if (!c.onLines)
-        n += Db::scalar(QStringLiteral("select count(*)") + kLineless + c.where, c.binds).toInt();
-    return n;
+    // Counting stops past `atMost`: a count of a million lines takes as long
+    // as reading them.
+    auto counted = [&](const QString &from) {
+        if (atMost <= 0)
+            return Db::scalar(QStringLiteral("select count(*)") + from + c.where, c.binds).toInt();
+        QVariantList binds = c.binds;
+        binds << atMost + 1;
+        return Db::scalar(QStringLiteral("select count(*) from (select 1 as x") + from + c.where + QStringLiteral(" limit ?) n"), binds).toInt();
+    };
+    int n = counted(linesFrom(c.driver));
+    if (!c.onLines && (atMost <= 0 || n <= atMost))
+        n += counted(kLineless);
+    return atMost > 0 ? qMin(n, atMost + 1) : n;
 }

@@ -37,6 +37,7 @@ namespace DocumentSearch {
 const QStringList &textColumns();
 // Opens `rs` on the first packet of the result rows.
 void open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet = 60);
-// The number of result rows.
-int count(const DocumentKind &kind, const DocumentSearchCriteria &criteria);
+// The number of result rows; with `atMost` > 0, counting stops past it
+// (atMost + 1: more than that).
+int count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost = 0);
 }

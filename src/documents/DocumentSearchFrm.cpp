@@ -208,8 +208,11 @@ void DocumentSearchScreen::showCount()
     m_countPending = false;
     if (!m_rs->isOpen())
         return;
-    const int n = m_rs->canFetchMore() ? DocumentSearch::count(m_kind, m_last) : m_rs->rowCount();
-    m_count->setText(QStringLiteral("符合条件的记录数为：%1").arg(n));
+    // Beyond ten thousand rows nobody reads on; counting them all would keep
+    // the screen waiting as long as reading them.
+    constexpr int Enough = 10000;
+    const int n = m_rs->canFetchMore() ? DocumentSearch::count(m_kind, m_last, Enough) : m_rs->rowCount();
+    m_count->setText(n > Enough ? QStringLiteral("符合条件的记录数为：%1+").arg(Enough) : QStringLiteral("符合条件的记录数为：%1").arg(n));
 }
 
 void DocumentSearchScreen::showCurrent()

@@ -49,9 +49,16 @@ void TfrmPact::recordsEditing(bool on)
     m_warnings->frame()->toolBar()->setEnabled(!on || m_warnings->editing());
 }
 
+bool TfrmPact::showOnlyDocument(const QString &code)
+{
+    if (m_payments->editing() || m_warnings->editing())
+        return false;
+    return DocumentEditor::showOnlyDocument(code);
+}
+
 bool TfrmPact::showWarning(const QString &code, const QString &warning)
 {
-    if (m_payments->editing() || m_warnings->editing() || !showOnlyDocument(code))
+    if (!showOnlyDocument(code))
         return false;
     headerPages()->setCurrentWidget(m_warnings);
     m_warnings->selectNumber(warning);

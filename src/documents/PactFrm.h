@@ -16,6 +16,8 @@ public:
 
     ContractRecordPane *payments() const { return m_payments; }
     ContractRecordPane *warnings() const { return m_warnings; }
+    // As the document editor's, and refused while a record is being edited.
+    bool showOnlyDocument(const QString &code) override;
     // Shows only the contract `code` on the page "预警" with the warning
     // `warning` current (the warning screen opens a contract so); false
     // while something is being edited.

@@ -261,6 +261,10 @@ void TestDocumentSearch::packetsContinueAfterTheLastRow()
     rs.fetchAll();
     QCOMPARE(rs.rowCount(), 6 + 3);
     QCOMPARE(DocumentSearch::count(DocumentKind::contract(), c), 9);
+    // Counting stops past what is asked for.
+    QCOMPARE(DocumentSearch::count(DocumentKind::contract(), c, 4), 5);
+    QCOMPARE(DocumentSearch::count(DocumentKind::contract(), c, 8), 9);
+    QCOMPARE(DocumentSearch::count(DocumentKind::contract(), c, 9), 9);
     int lastLine = 0;
     QSet<QString> lineless;
     for (int r = 0; r < rs.rowCount(); ++r) {

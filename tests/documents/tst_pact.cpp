@@ -82,6 +82,7 @@ private slots:
     void warningLifecycle();
     void recordsOnlyOnStoredContract_data();
     void recordsOnlyOnStoredContract();
+    void recordBeingEditedKeepsItsContract();
     void editWithoutRecords_data();
     void editWithoutRecords();
     void exportAndPrintRecords();
@@ -317,6 +318,25 @@ void TestPact::recordsOnlyOnStoredContract()
     QVERIFY(refused);
     QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TPactPAndRs")).toInt(), payments);
     QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TPactWarning")).toInt(), warnings);
+}
+
+void TestPact::recordBeingEditedKeepsItsContract()
+{
+    const QString code = demoCode(QStringLiteral("张江数据中心低压配电设备供货合同"));
+    const QString other = demoCode(QStringLiteral("天府水务泵站配电柜采购合同"));
+    auto w = open(code);
+    QVERIFY(trigger(w.get(), "btnPwNew"));
+    // A search opening another contract, or the warning screen, waits for it.
+    QVERIFY(!w->showOnlyDocument(other));
+    QVERIFY(!w->showWarning(other, QString()));
+    QCOMPARE(w->currentCode(), code);
+    QVERIFY(!w->frame()->toolBar()->isEnabled());
+    QVERIFY(!w->payments()->frame()->toolBar()->isEnabled());
+    QVERIFY(trigger(w.get(), "btnPwCancel"));
+    QVERIFY(w->frame()->toolBar()->isEnabled());
+    QVERIFY(w->showOnlyDocument(other));
+    QCOMPARE(w->currentCode(), other);
+    QCOMPARE(w->warnings()->records()->fieldValue(QStringLiteral("QuoACode")).toString(), other);
 }
 
 void TestPact::editWithoutRecords_data()
