@@ -174,8 +174,10 @@ int main(int argc, char **argv)
     // first rows in its grid.
     TfrmChooseGoodsForBill *picker = TfrmChooseGoodsForBill::instance();
     auto *key = picker->findChild<QLineEdit *>(QStringLiteral("edtGoodsKey"));
-    const QStringList texts{QStringLiteral("示"), QStringLiteral("示例商品"), QStringLiteral("示例商品4"), QStringLiteral("示例商品4321"),
-                            QStringLiteral("示例商品43210"), QStringLiteral("规格7"), QStringLiteral("型号199"), QStringLiteral("不存在的商品")};
+    // Texts as a user types them: a name growing letter by letter, a spec,
+    // a model of a later series, a code, and one that matches nothing.
+    const QStringList texts{QStringLiteral("断"), QStringLiteral("断路器"), QStringLiteral("塑壳断路器"), QStringLiteral("250A"),
+                            QStringLiteral("NM1-400S-012"), QStringLiteral("SP-043210"), QStringLiteral("不存在的商品")};
     const int catalogue = Db::scalar(QStringLiteral("select count(*) from TGoods")).toInt();
     for (const QString &t : texts) {
         QList<double> ms;

@@ -8,6 +8,7 @@
 #include "Fr3MngFrm.h"
 #include "GridStyleFrm.h"
 #include "OperatorMngFrm.h"
+#include "RPDesignerFrm.h"
 #include "SqlMngFrm.h"
 
 #include "ui/ScreenRegistry.h"
@@ -16,6 +17,8 @@ void RegisterAdminScreens()
 {
     // 报表配置, right S01M06A02 (checked by the main window's command).
     ScreenRegistry::registerTabScreen<TfrmFr3Mng>(QStringLiteral("TfrmFr3Mng"), QStringLiteral("报表配置"), QStringLiteral("TsFr3Mng"));
+    // 报表设计, right S01M06A01 (checked by the main window's command).
+    ScreenRegistry::registerModal<TfrmRPDesigner>(QStringLiteral("TfrmRPDesigner"));
     // 管理操作员, right S01M03 (checked by the main window's command).
     ScreenRegistry::registerTabScreen<TfrmOperatorMng>(QStringLiteral("TfrmOperatorMng"), QStringLiteral("管理操作员"), QStringLiteral("TsOperatorMng"));
     // 网格风格 (S01M05C), 后台管理 (S01M05F): tabs; the rights are the main window's commands'.

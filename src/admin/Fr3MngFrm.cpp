@@ -1,9 +1,11 @@
 #include "Fr3MngFrm.h"
+#include "RPDesignerFrm.h"
 
 #include "core/PrintMenus.h"
 #include "core/RecordSet.h"
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
+#include "report/ReportServices.h"
 #include "report/ReportTemplate.h"
 #include "ui/ConfiguredGrid.h"
 #include "ui/FieldBinder.h"
@@ -30,9 +32,7 @@ using Guard = ScreenFrame::Guard;
 TfrmFr3Mng::TfrmFr3Mng(QWidget *parent) : ModuleScreen("TfrmFr3Mng", QStringLiteral("报表配置"), parent)
 {
     ScreenFrame *f = frame();
-    // The designer is its own screen, not built yet: the command stays visibly unavailable.
-    QAction *design = f->addCommand({"btnDesign", QStringLiteral("设计 &M"), QString(), Guard::Logged, "document-edit"}, {});
-    design->setToolTip(QStringLiteral("报表设计器尚未提供"));
+    f->addCommand({"btnDesign", QStringLiteral("设计 &M"), QString(), Guard::Logged, "document-edit"}, [this] { designItem(); });
     f->addCommand({"btnNew", QStringLiteral("新建 &N"), QString(), Guard::Logged, "document-new"}, [this] { newItem(); });
     f->addCommand({"btnEdit", QStringLiteral("编辑 &E"), QString(), Guard::Logged, "document-properties"}, [this] { editItem(); });
     f->addSeparator();
@@ -96,7 +96,7 @@ TfrmFr3Mng::TfrmFr3Mng(QWidget *parent) : ModuleScreen("TfrmFr3Mng", QStringLite
     f->content()->addWidget(split, 1);
 
     f->declareStates({
-        {"btnDesign", false, false},
+        {"btnDesign", true, true},
         {"btnNew", true, false},
         {"btnEdit", true, false},
         {"btnUp", false, true},
@@ -339,13 +339,74 @@ void TfrmFr3Mng::loadTemplateFile()
         Messages::error(e.message());
         return;
     }
-    storePanel();
-    m_items->setFieldValue(QStringLiteral("mniFr3Name"), QFileInfo(fileName).fileName());
+    storeTemplate(QFileInfo(fileName).fileName(), bytes);
+}
+
+bool TfrmFr3Mng::storeTemplate(const QString &fileName, const QByteArray &bytes)
+{
+    if (m_items->currentRow() < 0)
+        return false;
+    const bool browsing = !editing();
+    const int keep = m_items->fieldValue(QStringLiteral("PrintsID")).toInt();
+    if (browsing)
+        m_items->edit();
+    else
+        storePanel();
+    if (!fileName.isEmpty())
+        m_items->setFieldValue(QStringLiteral("mniFr3Name"), fileName);
     m_items->setFieldValue(QStringLiteral("mniFr3file"), bytes);
     m_items->post();
-    if (!apply())
-        return;
-    m_fileName->setText(QFileInfo(fileName).fileName());
+    if (!apply()) {
+        // In the browse state nothing stays half-changed on screen.
+        if (browsing)
+            TryDb([this, keep] { loadItems(keep); });
+        return false;
+    }
+    if (browsing) {
+        loadItems(keep);
+        return true;
+    }
+    m_fileName->setText(m_items->fieldValue(QStringLiteral("mniFr3Name")).toString());
     rebuildTestMenu();
     m_items->edit();
+    return true;
+}
+
+void TfrmFr3Mng::designItem()
+{
+    const bool hasItem = m_items->isOpen() && m_items->currentRow() >= 0;
+    ReportTemplate t = TfrmRPDesigner::blankTemplate();
+    QString fileName, caption;
+    if (hasItem) {
+        const QByteArray bytes = m_items->fieldValue(QStringLiteral("mniFr3file")).toByteArray();
+        fileName = m_items->fieldValue(QStringLiteral("mniFr3Name")).toString();
+        caption = m_items->fieldValue(QStringLiteral("mniCaption")).toString();
+        if (!bytes.isEmpty()) {
+            // A damaged template is named and not opened.
+            try {
+                t = ReportTemplate::fromJson(bytes);
+            } catch (const ReportError &e) {
+                Messages::error(e.message());
+                return;
+            }
+        }
+    }
+    m_testParam->setPrintID(currentPrintID());
+    QList<ReportDataset> datasets;
+    TryDb([&] { datasets = m_testParam->datasets(); });
+    TfrmRPDesigner designer(this);
+    designer.setDatasets(datasets);
+    designer.openTemplate(t, fileName);
+    if (hasItem) {
+        const int printsId = m_items->fieldValue(QStringLiteral("PrintsID")).toInt();
+        designer.setWriteBack(caption.isEmpty() ? QStringLiteral("新菜单项") : caption, [this, printsId](const QString &name, const QByteArray &bytes) {
+            // The item may have been left meanwhile only through this window: it is modal.
+            if (m_items->currentRow() < 0 || (printsId > 0 && m_items->fieldValue(QStringLiteral("PrintsID")).toInt() != printsId))
+                return false;
+            bool ok = false;
+            TryDb([&] { ok = storeTemplate(name, bytes); });
+            return ok;
+        });
+    }
+    ReportServices::execDialog(&designer);
 }

@@ -33,6 +33,11 @@ public:
     void moveUp();
     void moveDown();
     void loadTemplateFile();
+    // 设计 &M: the designer on the current item's template with the menu's datasets.
+    void designItem();
+    // Writes template bytes (and the file name, when given) into the current
+    // item at once; false when the item could not be written.
+    bool storeTemplate(const QString &fileName, const QByteArray &bytes);
 
 private:
     void loadMenus();

@@ -126,6 +126,7 @@ ReportObject readObject(const QJsonObject &o, const QString &where)
     obj.keepAspect = flag(o, "keepAspect", true);
     obj.symbology = text(o, "symbology", QStringLiteral("code128"), where).toLower();
     obj.showText = flag(o, "showText", true);
+    obj.group = qMax(0, int(number(o, "group", 0, where)));
     if (obj.type == ReportObject::Picture && obj.source != QLatin1String("file") && obj.source != QLatin1String("field")
         && obj.source != QLatin1String("logo"))
         throw ReportError(QStringLiteral("报表模板已损坏：%1的图片来源“%2”无法识别。").arg(where, obj.source));
@@ -177,6 +178,8 @@ QJsonObject writeObject(const ReportObject &obj)
         o.insert(QStringLiteral("symbology"), obj.symbology);
         o.insert(QStringLiteral("showText"), obj.showText);
     }
+    if (obj.group > 0)
+        o.insert(QStringLiteral("group"), obj.group);
     return o;
 }
 

@@ -53,6 +53,9 @@ struct ReportObject {
     // Barcode
     QString symbology = QStringLiteral("code128"); // code128, ean13, qr
     bool showText = true;
+    // Designer grouping: objects of one band with the same number above 0
+    // are selected and moved together. Printing ignores it.
+    int group = 0;
 };
 
 struct ReportBand {

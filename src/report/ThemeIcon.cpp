@@ -80,3 +80,21 @@ QIcon ThemeIcon::get(const QString &name)
     }
     return QIcon::fromTheme(name);
 }
+
+QIcon ThemeIcon::drawn(const QString &name, const std::function<void(QPainter &)> &draw)
+{
+    QIcon shape;
+    for (int side : {16, 24, 32, 48}) {
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 24.0, side / 24.0);
+        p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        draw(p);
+        p.end();
+        shape.addPixmap(pm);
+    }
+    return QIcon(new TintedIconEngine(QStringLiteral("drawn:") + name, shape));
+}

@@ -6,9 +6,15 @@
 
 #include <QColor>
 #include <QIcon>
+#include <functional>
+
+class QPainter;
 
 namespace ThemeIcon {
 QIcon get(const QString &name);
+// An icon the theme lacks, drawn by `draw` on a 24 × 24 grid in one colour
+// and then shown like the symbolic ones; `name` keys its cache.
+QIcon drawn(const QString &name, const std::function<void(QPainter &)> &draw);
 // The colour an icon is drawn in for a mode, from the application palette.
 QColor colour(QIcon::Mode mode);
 }

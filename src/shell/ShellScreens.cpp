@@ -1,7 +1,16 @@
 #include "ShellScreens.h"
+#include "AboutUsFrm.h"
 #include "LogFrm.h"
+#include "ShellModal.h"
+
+#include "ui/ScreenRegistry.h"
 
 void RegisterShellScreens()
 {
     RegisterLogScreens();
+    // "关于" of windows outside the shell (the report designer's 帮助 menu).
+    ScreenRegistry::registerDialog(QStringLiteral("TfrmAboutUs"), ScreenRegistry::DialogRunner([](QWidget *parent) {
+        auto *d = new TfrmAboutUs(parent);
+        ShellModal::exec(d);
+    }));
 }

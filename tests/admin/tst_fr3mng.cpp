@@ -126,7 +126,7 @@ void TestFr3Mng::states()
     const QStringList all = {QStringLiteral("btnDesign"), QStringLiteral("btnNew"), QStringLiteral("btnEdit"), QStringLiteral("btnUp"),
                              QStringLiteral("btnDown"), QStringLiteral("btnDelete"), QStringLiteral("btnSave"), QStringLiteral("btnTest"),
                              QStringLiteral("btnClose")};
-    QCOMPARE(enabled(all), (QStringList{"btnNew", "btnEdit", "btnTest", "btnClose"}));
+    QCOMPARE(enabled(all), (QStringList{"btnDesign", "btnNew", "btnEdit", "btnTest", "btnClose"}));
     QVERIFY(!action(w.get(), "btnReload")->isVisible());
     auto *caption = w->findChild<QLineEdit *>(QStringLiteral("edtmniCaption"));
     QVERIFY(caption->isReadOnly());
@@ -135,7 +135,7 @@ void TestFr3Mng::states()
 
     action(w.get(), "btnEdit")->trigger();
     QVERIFY(w->editing());
-    QCOMPARE(enabled(all), (QStringList{"btnUp", "btnDown", "btnDelete", "btnSave", "btnTest"}));
+    QCOMPARE(enabled(all), (QStringList{"btnDesign", "btnUp", "btnDown", "btnDelete", "btnSave", "btnTest"}));
     QVERIFY(!caption->isReadOnly());
     QVERIFY(w->findChild<QLineEdit *>(QStringLiteral("edtmniFr3Name"))->isReadOnly());
     // Hotkeys offered: empty, A-Z without D, 0-9.
