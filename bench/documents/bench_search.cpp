@@ -7,6 +7,7 @@
 // Runs on SQLite, or on PostgreSQL with VANTOR_TEST_ENGINE=postgres and the
 // cluster variables of the tests. Prints medians; asserts nothing.
 #include "core/DemoData.h"
+#include "core/DocumentSearch.h"
 #include "core/RecordSet.h"
 #include "core/Session.h"
 #include "documents/DocumentScreens.h"
@@ -63,41 +64,10 @@ void addWarnings(int contracts, int warnings, const QDate &today)
     }
     tx.commit();
 }
-} // namespace
-
-int main(int argc, char **argv)
+// The search screens: by a goods name over all dates, by a counterpart over
+// the default thirty days. The screens go before the connection does.
+void searches(QTextStream &out, const QDate &today)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    QString why;
-    if (!TestDb::setUp(&why)) {
-        out << "database not available: " << why << "\n";
-        return 1;
-    }
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    const QDate today = QDate::currentDate();
-    Session::current().businessDate = today;
-    Messages::Recorder quiet;
-    RegisterDocumentScreens();
-    out << "engine: " << TestDb::engine() << "\n";
-    DemoData::addSampleFirm(Db::shared(), today);
-    DemoData::Sizes sz;
-    sz.clients = 5000;
-    sz.goods = 100000;
-    sz.quotes = qEnvironmentVariableIntValue("BENCH_QUOTES") > 0 ? qEnvironmentVariableIntValue("BENCH_QUOTES") : 100000;
-    sz.linesPerQuote = 10;
-    const double made = timed([&] { DemoData::generate(Db::shared(), sz, today); });
-    if (TestDb::engine() == QLatin1String("postgres"))
-        Db::exec(QStringLiteral("analyze"));
-    out << QStringLiteral("demo: %1 quotations, %2 lines, %3 goods (%4 s)\n")
-               .arg(Db::scalar(QStringLiteral("select count(*) from TQuo")).toInt())
-               .arg(Db::scalar(QStringLiteral("select count(*) from TQuos")).toInt())
-               .arg(Db::scalar(QStringLiteral("select count(*) from TGoods")).toInt())
-               .arg(made / 1000, 0, 'f', 1);
-    out.flush();
-
     TfrmSeachQuote w;
     w.resize(1130, 720);
     w.show();
@@ -149,9 +119,55 @@ int main(int argc, char **argv)
                 dflt.grid()->view()->viewport()->repaint();
             });
         dflt.showCount();
-        out << QStringLiteral("search counterpart \"%1\", last 30 days: %2 ms (%3)\n").arg(who).arg(median(ms), 0, 'f', 1).arg(dCount->text());
+        // The statements alone, without the screen's drawing.
+        QList<double> gateway;
+        const DocumentSearchCriteria c = dflt.criteria();
+        for (int run = 0; run < Runs; ++run)
+            gateway << timed([&] {
+                RecordSet rs;
+                DocumentSearch::open(&rs, DocumentKind::quotation(), c, 60);
+            });
+        out << QStringLiteral("search counterpart \"%1\", last 30 days: %2 ms, of which the statements %3 ms (%4)\n")
+                   .arg(who).arg(median(ms), 0, 'f', 1).arg(median(gateway), 0, 'f', 1).arg(dCount->text());
         out.flush();
     }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QString why;
+    if (!TestDb::setUp(&why)) {
+        out << "database not available: " << why << "\n";
+        return 1;
+    }
+    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
+    const QDate today = QDate::currentDate();
+    Session::current().businessDate = today;
+    Messages::Recorder quiet;
+    RegisterDocumentScreens();
+    out << "engine: " << TestDb::engine() << "\n";
+    DemoData::addSampleFirm(Db::shared(), today);
+    DemoData::Sizes sz;
+    sz.clients = 5000;
+    sz.goods = 100000;
+    sz.quotes = qEnvironmentVariableIntValue("BENCH_QUOTES") > 0 ? qEnvironmentVariableIntValue("BENCH_QUOTES") : 100000;
+    sz.linesPerQuote = 10;
+    const double made = timed([&] { DemoData::generate(Db::shared(), sz, today); });
+    if (TestDb::engine() == QLatin1String("postgres"))
+        Db::exec(QStringLiteral("analyze"));
+    out << QStringLiteral("demo: %1 quotations, %2 lines, %3 goods (%4 s)\n")
+               .arg(Db::scalar(QStringLiteral("select count(*) from TQuo")).toInt())
+               .arg(Db::scalar(QStringLiteral("select count(*) from TQuos")).toInt())
+               .arg(Db::scalar(QStringLiteral("select count(*) from TGoods")).toInt())
+               .arg(made / 1000, 0, 'f', 1);
+    out.flush();
+
+    searches(out, today);
 
     // The warning screen with 10 000 warnings.
     addWarnings(2000, 10000, today);

@@ -209,7 +209,7 @@ bool ContractRecords::setAudit(const ContractRecordKind &kind, const QVariant &i
     return q.numRowsAffected() > 0;
 }
 
-void ContractRecords::openWarnings(RecordSet *rs, const WarningQuery &query)
+void ContractRecords::openWarnings(RecordSet *rs, const WarningQuery &query, int packet)
 {
     const QDate today = query.today.isValid() ? query.today : QDate::currentDate();
     QVariantList binds{today, today, today, QStringLiteral("已逾期"), today, QStringLiteral("未开始"), QStringLiteral("进行中")};
@@ -262,8 +262,16 @@ void ContractRecords::openWarnings(RecordSet *rs, const WarningQuery &query)
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     sql += query.queue ? QStringLiteral(" order by PwState, TPactWarning.PwEDate nulls last, TPactWarning.PwBDate nulls last, TPactWarning.PwID")
                        : QStringLiteral(" order by TPactWarning.PwID");
-    rs->setQuery(sql, binds);
-    rs->setPacketRec(200);
+    // Packet by packet, each a statement of its own: the first rows show at
+    // once however many warnings wait (PostgreSQL would take a whole result).
+    packet = qMax(1, packet);
+    rs->setQuery(sql + QStringLiteral(" limit ?"), binds + QVariantList{packet});
+    rs->setPacketRec(packet);
+    rs->setNextPacket([sql, binds, packet](int lastRow, QString *next, QVariantList *nextBinds) {
+        *next = sql + QStringLiteral(" limit ? offset ?");
+        *nextBinds = binds + QVariantList{packet, lastRow + 1};
+        return true;
+    });
     rs->open();
 }
 

@@ -88,7 +88,7 @@ bool setAudit(const ContractRecordKind &kind, const QVariant &id, const QString 
 // 2 coming (PwBDate after today). The queue holds the unfinished warnings of
 // the contracts in scope and every unfinished global warning, overdue ones
 // first; a search holds what matches, finished or not, in number order.
-void openWarnings(RecordSet *rs, const WarningQuery &query);
+void openWarnings(RecordSet *rs, const WarningQuery &query, int packet = 200);
 // Marks a warning finished (or not), stamping who changed it and when.
 bool setWarningFinished(const QVariant &id, bool finished, const QString &operatorName, const QDate &date);
 }

@@ -133,6 +133,16 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
     m_rs = f->addRecordSet("cdsSeach");
     m_grid = f->addGrid("dbgrdhSeach", s.gridId, m_rs);
     m_grid->setEmptyText(QStringLiteral("当前明细项目中，暂无项目构件"));
+    // A result row is a line: its counterpart and goods beside the header,
+    // so that the rows of one document can be told apart.
+    m_grid->insertColumnsAfter(QStringLiteral("QuoTitle"), {
+        ConfiguredGrid::shownColumn(QStringLiteral("ClientName"), QStringLiteral("对方单位"), 160),
+        ConfiguredGrid::shownColumn(QStringLiteral("GoodsName"), QStringLiteral("商品名称"), 100),
+        ConfiguredGrid::shownColumn(QStringLiteral("QuosGoodsName"), QStringLiteral("项目别名"), 120),
+        ConfiguredGrid::shownColumn(QStringLiteral("QuosNumber"), QStringLiteral("项目数量"), 74, 2),
+        ConfiguredGrid::shownColumn(QStringLiteral("QuosPrice"), QStringLiteral("项目单价"), 80, 2),
+        ConfiguredGrid::shownColumn(QStringLiteral("QuosMoney"), QStringLiteral("项目金额"), 90, 2),
+    });
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] { frame()->trigger(QStringLiteral("btnShow")); });
     f->content()->addWidget(m_grid, 1);

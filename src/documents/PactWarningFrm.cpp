@@ -139,20 +139,8 @@ ConfiguredGrid *TfrmPactWarning::addWarningGrid(ScreenFrame *f, const char *name
     ConfiguredGrid *grid = f->addGrid(name, 33, rs);
     grid->setEmptyText(QStringLiteral("当前单据暂无明细项目，编辑状态下，按“↓”可新建明细项目。"));
     // Where each warning stands against the business date, and whose contract it is.
-    QList<GridColumn> cols = grid->columns();
-    GridColumn state;
-    state.field = QStringLiteral("PwStateText");
-    state.caption = QStringLiteral("状态");
-    state.width = 60;
-    state.readOnly = true;
-    cols.prepend(state);
-    GridColumn title;
-    title.field = QStringLiteral("QuoTitle");
-    title.caption = QStringLiteral("合同主题");
-    title.width = 160;
-    title.readOnly = true;
-    cols.insert(qMin(3, int(cols.size())), title);
-    grid->setColumns(cols);
+    grid->insertColumnsAfter(QString(), {ConfiguredGrid::shownColumn(QStringLiteral("PwStateText"), QStringLiteral("状态"), 60)});
+    grid->insertColumnsAfter(QStringLiteral("PwACode"), {ConfiguredGrid::shownColumn(QStringLiteral("QuoTitle"), QStringLiteral("合同主题"), 160)});
     grid->setEditing(false);
     grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setRowTextColour([rs](int row) {

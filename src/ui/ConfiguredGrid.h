@@ -34,6 +34,11 @@ public:
     void clearColumns();
     void addColumn(const GridColumn &column);
     void setColumns(const QList<GridColumn> &columns);
+    // Columns a screen shows beside its configured ones (fields of joined
+    // tables), read-only, placed after `afterField` (first when it is not
+    // shown); one whose field the layout already shows is left out.
+    void insertColumnsAfter(const QString &afterField, const QList<GridColumn> &columns);
+    static GridColumn shownColumn(const QString &field, const QString &caption, int width, int dotSize = 0);
     QList<GridColumn> columns() const;
     const GridColumn *columnAt(int column) const;
     int columnCount() const;

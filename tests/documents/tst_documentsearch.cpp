@@ -115,6 +115,12 @@ void TestDocumentSearch::registeredWithDefaults()
     QCOMPARE(child<QLabel>(&w, "lblRecordCount")->text(), QStringLiteral("记录总数："));
     QCOMPARE(w.grid()->emptyText(), QStringLiteral("当前明细项目中，暂无项目构件"));
     QCOMPARE(w.frame()->printParam()->printID(), 19);
+    // Named as the contract editor names them, with each line's counterpart and goods.
+    const QList<GridColumn> cols = w.grid()->columns();
+    QCOMPARE(cols.at(w.grid()->columnOfField(QStringLiteral("QuoTitle"))).caption, QStringLiteral("合同主题"));
+    QCOMPARE(cols.at(w.grid()->columnOfField(QStringLiteral("Quoter"))).caption, QStringLiteral("经办人"));
+    QCOMPARE(w.grid()->columnOfField(QStringLiteral("ClientName")), w.grid()->columnOfField(QStringLiteral("QuoTitle")) + 1);
+    QVERIFY(w.grid()->columnOfField(QStringLiteral("QuosMoney")) > 0);
     QStringList labels;
     for (QLabel *l : w.findChildren<QLabel *>())
         labels << l->text();

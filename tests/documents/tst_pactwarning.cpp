@@ -126,6 +126,17 @@ void TestPactWarning::queueInOrderOfUrgency()
     QVERIFY(w.queueGrid()->rowTextColour(0).isValid());
     QVERIFY(!w.queueGrid()->rowTextColour(1).isValid());
 
+    // Read two at a time, the queue is the same.
+    WarningQuery query;
+    query.scope = DocumentScope::Own;
+    query.operatorName = QStringLiteral("Admin");
+    query.today = kToday;
+    RecordSet paged;
+    ContractRecords::openWarnings(&paged, query, 2);
+    QCOMPARE(paged.rowCount(), 2);
+    paged.fetchAll();
+    QCOMPARE(column(&paged, QStringLiteral("PwACode")), numbers);
+
     // With the right to see all, the other operator's warning is there too.
     grantRights(QStringLiteral("R012"), {QStringLiteral("Y02Y02A4B05")});
     TfrmPactWarning all;
