@@ -73,6 +73,8 @@ DocumentKind makeQuotation()
     k.typeDictionary = QStringLiteral("报价类别");
     k.estateDictionary = QStringLiteral("报价状态");
     k.quoterCaption = QStringLiteral("报价员：");
+    k.search = {12, 7, QStringLiteral("Y02Y01A4B01"), QStringLiteral("Y02Y01A4B02"), QStringLiteral("Y02Y01A4B03"),
+                QStringLiteral("Y02Y01A4B04"), QStringLiteral("Y02Y01A4B05"), QStringLiteral("TfrmQuote"), QStringLiteral("报价查询结果")};
     k.headerDataset = QStringLiteral("报价列表");
     k.linesDataset = QStringLiteral("报价项目");
     k.componentsDataset = QStringLiteral("报价项目构件");
@@ -114,6 +116,9 @@ DocumentKind makeContract()
     k.typeDictionary = QStringLiteral("合同类别");
     k.estateDictionary = QStringLiteral("合同状态");
     k.quoterCaption = QStringLiteral("经办人：");
+    k.search = {14, 19, QStringLiteral("Y02Y02A4B01"), QStringLiteral("Y02Y02A4B02"), QStringLiteral("Y02Y02A4B03"),
+                QStringLiteral("Y02Y02A4B04"), QStringLiteral("Y02Y02A4B05"), QStringLiteral("TfrmPact"), QStringLiteral("合同查询结果")};
+    k.trimmedAmounts = {QStringLiteral("QuoMoney"), QStringLiteral("QuoBalance"), QStringLiteral("QuoDiscount"), QStringLiteral("QuoTaxRate")};
     k.headerDataset = QStringLiteral("合同列表");
     k.linesDataset = QStringLiteral("合同项目");
     k.componentsDataset = QStringLiteral("合同项目构件");

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct DocumentKind {
     // One shortcut of the editor's side bar: asks `right`, then opens the
@@ -35,6 +36,18 @@ struct DocumentKind {
         QString componentNew, componentEdit, componentDelete;
         QString componentExport;   // empty: none
     };
+    // The kind's search screen (报价查询 / 合同查询).
+    struct Search {
+        int gridId = 0;            // result grid
+        int printId = 0;
+        QString open;              // "显示 &V", logged
+        QString exportRows;        // "导出 &E", logged
+        QString print;             // silent
+        QString department;        // silent: the documents of the operator's department
+        QString all;               // silent: every document
+        QString editor;            // window class of the kind's editor
+        QString dataset;           // report dataset of the results
+    };
 
     QString flag;              // QuoFlag: "报价单" or "合同"
     QString word;              // "报价" or "合同", the stem of captions and messages
@@ -54,6 +67,9 @@ struct DocumentKind {
     // roll-up expression, the component total expression.
     QString optDetailPage, optComponents, optPriceFormula, optComponentTotal;
     Rights rights;
+    Search search;
+    // Header amounts shown without trailing zeros ("0.##"); the others as "0.00".
+    QStringList trimmedAmounts;
 
     QString typeDictionary;    // DicOther lists of QuoType and QuoEstate
     QString estateDictionary;

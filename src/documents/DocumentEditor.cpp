@@ -198,7 +198,10 @@ void DocumentEditor::buildHeaderPages()
     };
     auto number = [&](const char *name, const QString &field) {
         QLineEdit *e = numberEdit(f, name);
-        f->bind(e, m_header, field, 2);
+        if (m_kind.trimmedAmounts.contains(field))
+            f->binder(m_header)->bindNumber(e, field, 2);
+        else
+            f->bind(e, m_header, field, 2);
         return input(e);
     };
     auto combo = [&](const char *name, const QString &field, const QString &dictionary, bool editable = false) {

@@ -81,7 +81,7 @@ public:
 
     // Shows only this document (the searches open a found one so); false
     // while a document is being edited.
-    Q_INVOKABLE bool showOnlyDocument(const QString &code);
+    Q_INVOKABLE virtual bool showOnlyDocument(const QString &code);
     // Reads the list again and shows `code` (the first document when absent).
     void reloadList(const QString &code = QString());
 

@@ -2,7 +2,11 @@
 #include "ChooseClientOrSupplierFrm.h"
 #include "FjCalcFrm.h"
 #include "KetiFrm.h"
+#include "PactFrm.h"
+#include "PactWarningFrm.h"
 #include "QuoteFrm.h"
+#include "SeachPactFrm.h"
+#include "SeachQuoteFrm.h"
 
 #include "ui/ScreenRegistry.h"
 
@@ -11,6 +15,10 @@ void RegisterDocumentScreens()
     // Each screen of the subsystem registers here as it is built; until then
     // the main window shows its commands as unavailable.
     ScreenRegistry::registerTabScreen<TfrmQuote>(QStringLiteral("TfrmQuote"), QStringLiteral("报价管理"), QStringLiteral("TsQuote"));
+    ScreenRegistry::registerTabScreen<TfrmPact>(QStringLiteral("TfrmPact"), QStringLiteral("合同管理"), QStringLiteral("TsPact"));
+    ScreenRegistry::registerTabScreen<TfrmSeachQuote>(QStringLiteral("TfrmSeachQuote"), QStringLiteral("报价查询"), QStringLiteral("TsSeachQuote"));
+    ScreenRegistry::registerTabScreen<TfrmSeachPact>(QStringLiteral("TfrmSeachPact"), QStringLiteral("合同查询"), QStringLiteral("TsSeachPact"));
+    ScreenRegistry::registerModal<TfrmPactWarning>(QStringLiteral("TfrmPactWarning"));
     // The counterpart picker serves the registers too, which do not include
     // this subsystem's screens.
     ScreenRegistry::registerPicker(QStringLiteral("TfrmChooseClientOrSupplier"),

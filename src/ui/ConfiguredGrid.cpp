@@ -160,6 +160,26 @@ void ConfiguredGrid::setColumns(const QList<GridColumn> &columns)
     rebuildColumns();
 }
 
+void ConfiguredGrid::insertColumnsAfter(const QString &afterField, const QList<GridColumn> &columns)
+{
+    int at = columnOfField(afterField) + 1;
+    for (const GridColumn &c : columns)
+        if (columnOfField(c.field) < 0)
+            m_columns.insert(at++, c);
+    rebuildColumns();
+}
+
+GridColumn ConfiguredGrid::shownColumn(const QString &field, const QString &caption, int width, int dotSize)
+{
+    GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.dotSize = dotSize;
+    c.readOnly = true;
+    return c;
+}
+
 QList<GridColumn> ConfiguredGrid::columns() const
 {
     return m_columns;

@@ -37,6 +37,11 @@ public:
     void clearColumns();
     void addColumn(const GridColumn &column);
     void setColumns(const QList<GridColumn> &columns);
+    // Columns a screen shows beside its configured ones (fields of joined
+    // tables), read-only, placed after `afterField` (first when it is not
+    // shown); one whose field the layout already shows is left out.
+    void insertColumnsAfter(const QString &afterField, const QList<GridColumn> &columns);
+    static GridColumn shownColumn(const QString &field, const QString &caption, int width, int dotSize = 0);
     QList<GridColumn> columns() const;
     const GridColumn *columnAt(int column) const;
     int columnCount() const;
@@ -124,6 +129,12 @@ public:
     void setPickerHook(PickerHook hook) { m_picker = std::move(hook); }
     void pressEditButton(int sourceRow, int column);
 
+    // The text colour of a record-set row (invalid: the striped default),
+    // for rows a screen marks (overdue warnings).
+    using RowColour = std::function<QColor(int sourceRow)>;
+    void setRowTextColour(RowColour colour) { m_rowColour = std::move(colour); }
+    QColor rowTextColour(int sourceRow) const { return m_rowColour ? m_rowColour(sourceRow) : QColor(); }
+
 signals:
     void editButtonClicked(int sourceRow, const QString &field);
 
@@ -159,6 +170,7 @@ private:
     };
     QHash<QString, PickList> m_pickLists;   // by lower-cased field
     QList<QAction *> m_contextActions;
+    RowColour m_rowColour;
     QWidget *m_searchBar = nullptr;
     QLineEdit *m_search = nullptr;
     QMetaObject::Connection m_rsLink;

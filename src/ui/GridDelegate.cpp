@@ -36,6 +36,9 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
             back = QColor(0xF2, 0xDC, 0xDB);
         else if (col && col->color.isValid())
             back = col->color;
+        const QColor marked = m_grid->rowTextColour(m_grid->sourceRow(index.row()));
+        if (marked.isValid())
+            fore = marked;
     }
     painter->save();
     painter->fillRect(opt.rect, back);

@@ -135,6 +135,15 @@ private slots:
         QCOMPARE(QSet<QString>(made.begin(), made.end()).size(), 3);
     }
 
+    void versionsFollowOneAnother()
+    {
+        // Two scripts of one number would leave one of them unapplied on
+        // every database already past that number: each number once, 1..n.
+        const QList<MigrationScript> all = Migrator::builtIn();
+        for (int i = 0; i < all.size(); ++i)
+            QVERIFY2(all.at(i).version == i + 1, qPrintable(QStringLiteral("%1_%2").arg(all.at(i).version, 4, 10, QLatin1Char('0')).arg(all.at(i).name)));
+    }
+
     void seeds()
     {
         QCOMPARE(Db::scalar(QStringLiteral("select BillCaption from DicBill where BillID=2")).toString(), QStringLiteral("报价单"));

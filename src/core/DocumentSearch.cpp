@@ -1,0 +1,220 @@
+#include "DocumentSearch.h"
+#include "Database.h"
+#include "PagedTable.h"
+#include "RecordSet.h"
+
+namespace {
+
+// Criteria columns with the table that holds them, in the order applied.
+const QList<QPair<QString, QString>> &qualified()
+{
+    static const QList<QPair<QString, QString>> cols = [] {
+        QList<QPair<QString, QString>> c;
+        c << qMakePair(QStringLiteral("ClientName"), QStringLiteral("TClient"));
+        for (const char *n : {"QuoTitle", "QuoOperation", "Quoter", "QuoMaker", "QuoType", "QuoEstate", "QuoACode", "QuoSCode", "QuoDeliverMode",
+                              "QuoDeliverPlace", "QuoPayMode", "QuoPayPlace"})
+            c << qMakePair(QString::fromLatin1(n), QStringLiteral("TQuo"));
+        for (const char *n : {"GoodsCode", "GoodsName", "GoodsSpec", "GoodsModel", "GoodsSupplier", "GoodsProduct"})
+            c << qMakePair(QString::fromLatin1(n), QStringLiteral("TGoods"));
+        return c;
+    }();
+    return cols;
+}
+
+const QString kColumns = QStringLiteral(
+    "TQuo.*, TClient.ClientName, TClient.ClientCode, TQuos.*, TGoods.GoodsCode, TGoods.GoodsName, TGoods.GoodsSpec, TGoods.GoodsModel,"
+    " TGoods.GoodsUnits, TGoods.GoodsSupplier, TGoods.GoodsProduct");
+
+// Where the lines' statement starts reading. SQLite takes the tables in
+// the order written after "cross join" (PostgreSQL plans on its own):
+//   Header: the documents of the dates or header values asked for, their
+//           lines sorted after (few when those criteria are set);
+//   Goods:  the few goods that match, their lines sorted after;
+//   Lines:  every line in identity order, stopping at a packet's end (many
+//           lines match, or nothing narrows the documents).
+enum class Driver { Header, Goods, Lines };
+
+struct Conditions {
+    QString where;            // " and ..." after the kind
+    QVariantList binds;
+    bool onLines = false;     // a criterion on the goods: documents without lines cannot match
+    Driver driver = Driver::Lines;
+};
+
+Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
+{
+    Conditions out;
+    bool onHeader = c.from.isValid() || c.to.isValid();
+    QString goodsWhere;
+    QVariantList goodsBinds;
+    out.where = QStringLiteral(" TQuo.QuoFlag=?");
+    out.binds << kind.flag;
+    const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
+    for (const auto &col : qualified()) {
+        for (const auto &t : c.texts) {
+            if (t.first.compare(col.first, Qt::CaseInsensitive) != 0 || t.second.isEmpty())
+                continue;
+            const QString cond = QStringLiteral(" and %1.%2%3%4").arg(col.second, col.first, like, LikeEscape());
+            out.where += cond;
+            out.binds << LikeContains(t.second);
+            if (col.second == QLatin1String("TGoods")) {
+                out.onLines = true;
+                goodsWhere += cond;
+                goodsBinds << LikeContains(t.second);
+            } else {
+                onHeader = true;
+            }
+        }
+    }
+    for (const auto &t : c.texts) {
+        bool known = false;
+        for (const auto &col : qualified())
+            known = known || t.first.compare(col.first, Qt::CaseInsensitive) == 0;
+        if (!known)
+            throw DbError(QStringLiteral("不能按“%1”查询单据。").arg(t.first));
+    }
+    // Both ends included; a missing end leaves that side open.
+    if (c.from.isValid()) {
+        out.where += QStringLiteral(" and TQuo.QuoDate>=?");
+        out.binds << c.from;
+    }
+    if (c.to.isValid()) {
+        out.where += QStringLiteral(" and TQuo.QuoDate<=?");
+        out.binds << c.to;
+    }
+    switch (c.scope) {
+    case DocumentScope::All:
+        break;
+    case DocumentScope::Department:
+        // A maker who is no operator any more belongs to no department.
+        out.where += QStringLiteral(" and exists (select 1 from DicOperator where DicOperator.OperatorName=TQuo.QuoMaker and DicOperator.OperatorDept=?)");
+        out.binds << c.department;
+        break;
+    case DocumentScope::Own:
+        out.where += QStringLiteral(" and TQuo.QuoMaker=?");
+        out.binds << c.operatorName;
+        break;
+    }
+    // An operator's own or department's documents are a part of all.
+    if (onHeader || c.scope != DocumentScope::All) {
+        out.driver = Driver::Header;
+    } else if (out.onLines) {
+        // Reading lines in order finds a packet's worth quickly unless few
+        // goods match; then those goods' lines are fewer than that reading.
+        const double all = Db::scalar(QStringLiteral("select count(*) from TGoods")).toDouble();
+        const double matching = Db::scalar(QStringLiteral("select count(*) from TGoods where 1=1") + goodsWhere, goodsBinds).toDouble();
+        out.driver = all > 0 && matching / all < 0.01 ? Driver::Goods : Driver::Lines;
+    }
+    return out;
+}
+
+QString linesFrom(Driver d)
+{
+    const QString joins = QStringLiteral(" left join TClient on TClient.ClientCode=TQuo.BillClientCode");
+    switch (d) {
+    case Driver::Header:
+        return QStringLiteral(" from TQuo") + joins
+               + QStringLiteral(" cross join TQuos left join TGoods on TGoods.GoodsCode=TQuos.BillGoodsCode where TQuos.QuosACode=TQuo.QuoACode and");
+    case Driver::Goods:
+        return QStringLiteral(" from TGoods cross join TQuos cross join TQuo") + joins
+               + QStringLiteral(" where TQuos.BillGoodsCode=TGoods.GoodsCode and TQuo.QuoACode=TQuos.QuosACode and");
+    case Driver::Lines:
+        break;
+    }
+    return QStringLiteral(" from TQuos cross join TQuo") + joins
+           + QStringLiteral(" left join TGoods on TGoods.GoodsCode=TQuos.BillGoodsCode where TQuo.QuoACode=TQuos.QuosACode and");
+}
+
+const QString kLineless = QStringLiteral(
+    " from TQuo left join TQuos on TQuos.QuosACode=TQuo.QuoACode"
+    " left join TClient on TClient.ClientCode=TQuo.BillClientCode"
+    " left join TGoods on TGoods.GoodsCode=TQuos.BillGoodsCode where TQuos.QuosItemID is null and");
+
+// The packet after the row of (group, key); group -1: the first packet.
+void statement(const Conditions &c, int group, const QVariant &key, int packet, QString *sql, QVariantList *binds)
+{
+    QStringList parts;
+    binds->clear();
+    if (group <= 0) {
+        QString a = QStringLiteral("select %1, 0 as SearchGroup, TQuos.QuosItemID as SearchKey").arg(kColumns) + linesFrom(c.driver) + c.where;
+        *binds << c.binds;
+        if (group == 0) {
+            a += QStringLiteral(" and TQuos.QuosItemID>?");
+            *binds << key;
+        }
+        a += QStringLiteral(" order by TQuos.QuosItemID limit ?");
+        *binds << packet;
+        parts << QStringLiteral("select * from (%1) a").arg(a);
+    }
+    if (!c.onLines) {
+        QString b = QStringLiteral("select %1, 1 as SearchGroup, TQuo.QuoID as SearchKey").arg(kColumns) + kLineless + c.where;
+        *binds << c.binds;
+        if (group == 1) {
+            b += QStringLiteral(" and TQuo.QuoID>?");
+            *binds << key;
+        }
+        b += QStringLiteral(" order by TQuo.QuoID limit ?");
+        *binds << packet;
+        parts << QStringLiteral("select * from (%1) b").arg(b);
+    }
+    if (parts.size() == 1) {
+        *sql = parts.first() + QStringLiteral(" order by SearchGroup, SearchKey");
+        return;
+    }
+    *sql = QStringLiteral("select * from (%1) r order by SearchGroup, SearchKey limit ?").arg(parts.join(QStringLiteral(" union all ")));
+    *binds << packet;
+}
+
+} // namespace
+
+const QStringList &DocumentSearch::textColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c;
+        for (const auto &q : qualified())
+            c << q.first;
+        return c;
+    }();
+    return cols;
+}
+
+void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet)
+{
+    const Conditions c = conditions(kind, criteria);
+    packet = qMax(1, packet);
+    QString sql;
+    QVariantList binds;
+    statement(c, -1, QVariant(), packet, &sql, &binds);
+    rs->setQuery(sql, binds);
+    rs->setPacketRec(packet);
+    rs->setNextPacket([rs, c, packet](int lastRow, QString *next, QVariantList *nextBinds) {
+        const QVariant group = rs->value(lastRow, QStringLiteral("SearchGroup"));
+        const QVariant key = rs->value(lastRow, QStringLiteral("SearchKey"));
+        if (!group.isValid() || !key.isValid())
+            return false;
+        // Nothing follows the last document without lines when only lines can match.
+        if (group.toInt() == 1 && c.onLines)
+            return false;
+        statement(c, group.toInt(), key, packet, next, nextBinds);
+        return true;
+    });
+    rs->open();
+}
+
+int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
+{
+    const Conditions c = conditions(kind, criteria);
+    // Counting stops past `atMost`: a count of a million lines takes as long
+    // as reading them.
+    auto counted = [&](const QString &from) {
+        if (atMost <= 0)
+            return Db::scalar(QStringLiteral("select count(*)") + from + c.where, c.binds).toInt();
+        QVariantList binds = c.binds;
+        binds << atMost + 1;
+        return Db::scalar(QStringLiteral("select count(*) from (select 1 as x") + from + c.where + QStringLiteral(" limit ?) n"), binds).toInt();
+    };
+    int n = counted(linesFrom(c.driver));
+    if (!c.onLines && (atMost <= 0 || n <= atMost))
+        n += counted(kLineless);
+    return atMost > 0 ? qMin(n, atMost + 1) : n;
+}
