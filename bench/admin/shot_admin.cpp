@@ -4,6 +4,7 @@
 // 网格风格 with a layout chosen and its preview (browse and edit), 帐套属性,
 // 单据设置, 程序设置, 数据库后台 with a result, 备份与恢复数据库, 数据初始化,
 // 设置皮肤 and the two column dialogs.
+#include "ShotKit.h"
 #include "admin/AccountFrm.h"
 #include "admin/AppSetFrm.h"
 #include "admin/BackupDataBaseFrm.h"
@@ -19,13 +20,9 @@
 #include "core/DemoData.h"
 #include "core/RecordSet.h"
 #include "core/Session.h"
-#include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "support/TestDb.h"
-#include "ui/AppStyle.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -37,26 +34,16 @@ void shoot(QWidget &w, const QString &name, QSize size = QSize())
 {
     if (size.isValid())
         w.resize(size);
-    w.show();
-    QTest::qWait(250);
-    w.grab().save(g_out + QLatin1Char('/') + name + QStringLiteral(".png"));
+    ShotKit::shoot(w, g_out, name);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(g_out);
-    ShellStart::prepareApplication();
-    if (argc > 2)
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
-    AppStyle::setApplier([](const QString &name) { return ShellStyles::apply(name); });
-    QString why;
-    if (!TestDb::setUp(&why))
+    g_out = ShotKit::start(argc, argv);
+    if (g_out.isEmpty())
         return 1;
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = QDate::currentDate();
     DemoData::addSampleFirm(Db::shared(), QDate::currentDate());
     const DbTarget target = TestDb::target();
     TestDb::homeLinkedToTestDatabase(QStringLiteral("1"));

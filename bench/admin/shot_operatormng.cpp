@@ -1,17 +1,15 @@
 // Renders both tabs of the operator manager, with a rights tree partly
 // checked, to PNG files (run under Xvfb); for looking at the screen:
 //   shot_operatormng OUTDIR [STYLE]
+#include "ShotKit.h"
 #include "admin/OperatorMngFrm.h"
 #include "admin/OperatorMngPage.h"
 #include "admin/RightsTree.h"
 #include "core/Operators.h"
 #include "core/RecordSet.h"
-#include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 
@@ -52,15 +50,9 @@ void show(TfrmOperatorMng &w, OperatorMngPage *page, const QString &code, const 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    ShellStart::prepareApplication();
-    if (argc > 2)
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
-    QString why;
-    if (!TestDb::setUp(&why))
+    const QString out = ShotKit::start(argc, argv);
+    if (out.isEmpty())
         return 1;
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     const QString op = Operators::TypeOperator;
     const QString role = Operators::TypeRole;
     addOperator(QStringLiteral("R002"), QStringLiteral("销售员"), role, QString(), QString(),

@@ -5,6 +5,7 @@
 // inspector, data tree and report tree), the expression editor, the preview
 // tab, a PDF of the preview, and the times of a repaint of the design
 // surface and of one undoable change.
+#include "ShotKit.h"
 #include "admin/RPDesignerFrm.h"
 #include "core/DemoData.h"
 #include "core/PrintMenus.h"
@@ -15,13 +16,9 @@
 #include "report/ReportDesigner.h"
 #include "report/ReportFunctions.h"
 #include "report/ReportPreview.h"
-#include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "support/TestDb.h"
-#include "ui/AppStyle.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTest>
@@ -32,17 +29,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    ShellStart::prepareApplication();
-    if (argc > 2)
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
-    AppStyle::setApplier([](const QString &name) { return ShellStyles::apply(name); });
-    QString why;
-    if (!TestDb::setUp(&why))
+    const QString out = ShotKit::start(argc, argv);
+    if (out.isEmpty())
         return 1;
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = QDate::currentDate();
     DemoData::addSampleFirm(Db::shared(), QDate::currentDate());
 
     QByteArray bytes;

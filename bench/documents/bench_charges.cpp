@@ -7,6 +7,7 @@
 //     column names (what the names pc1 ... pc10 cost).
 // Runs on SQLite, or on PostgreSQL with VANTOR_TEST_ENGINE=postgres and the
 // cluster variables of the tests. Prints medians; asserts nothing.
+#include "BenchKit.h"
 #include "core/ChargeSheets.h"
 #include "core/Config.h"
 #include "core/DemoData.h"
@@ -16,7 +17,6 @@
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
 
@@ -24,32 +24,17 @@ namespace {
 constexpr int Lines = 1000;
 constexpr int Runs = 5;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+using BenchKit::median;
 
-template <class F>
-double timed(F f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using BenchKit::timed;
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    QString why;
-    if (!TestDb::setUp(&why)) {
-        out << "database not available: " << why << "\n";
+    if (!BenchKit::openDatabase(out))
         return 1;
-    }
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     out << "engine: " << TestDb::engine() << "\n";
     DemoData::addSampleFirm(Db::shared(), QDate::currentDate());
     const QString goods = Db::scalar(QStringLiteral("select GoodsCode from TGoods order by GoodsID")).toString();

@@ -7,6 +7,7 @@
 //   - a goods picker search over the catalogue, per typed text.
 // Runs on SQLite, or on PostgreSQL with VANTOR_TEST_ENGINE=postgres and the
 // cluster variables of the tests. Prints medians; asserts nothing.
+#include "BenchKit.h"
 #include "core/DemoData.h"
 #include "core/Documents.h"
 #include "core/GridDefinition.h"
@@ -21,29 +22,16 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTextStream>
-#include <algorithm>
 
 namespace {
 constexpr int Lines = 1000;
 constexpr int Runs = 7;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+using BenchKit::median;
 
-template <class F>
-double timed(F f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using BenchKit::timed;
 
 QList<QVariantMap> lineValues(const QStringList &goods)
 {
@@ -93,16 +81,11 @@ void plainInsert(const QString &code, const QList<DocumentLine> &lines)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKit::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    QString why;
-    if (!TestDb::setUp(&why)) {
-        out << "database not available: " << why << "\n";
+    if (!BenchKit::openDatabase(out))
         return 1;
-    }
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     Messages::Recorder quiet;
     out << "engine: " << TestDb::engine() << "\n";
     DemoData::addSampleFirm(Db::shared(), QDate::currentDate());

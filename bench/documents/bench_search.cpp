@@ -6,6 +6,7 @@
 //   - 合同预警 with 10 000 warnings, from opening until the queue is shown.
 // Runs on SQLite, or on PostgreSQL with VANTOR_TEST_ENGINE=postgres and the
 // cluster variables of the tests. Prints medians; asserts nothing.
+#include "BenchKit.h"
 #include "core/DemoData.h"
 #include "core/DocumentSearch.h"
 #include "core/RecordSet.h"
@@ -20,30 +21,17 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 constexpr int Runs = 7;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+using BenchKit::median;
 
-template <class F>
-double timed(F f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using BenchKit::timed;
 
 // Contracts with warnings around the business date, written plainly.
 void addWarnings(int contracts, int warnings, const QDate &today)
@@ -136,16 +124,11 @@ void searches(QTextStream &out, const QDate &today)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKit::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    QString why;
-    if (!TestDb::setUp(&why)) {
-        out << "database not available: " << why << "\n";
+    if (!BenchKit::openDatabase(out))
         return 1;
-    }
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     const QDate today = QDate::currentDate();
     Session::current().businessDate = today;
     Messages::Recorder quiet;

@@ -3,6 +3,7 @@
 // prints the costing-sheet template to PDF (run under Xvfb); for looking at
 // them:
 //   shot_charges OUTDIR [STYLE]
+#include "ShotKit.h"
 #include "core/ChargeSheets.h"
 #include "core/DemoData.h"
 #include "core/RecordSet.h"
@@ -16,14 +17,11 @@
 #include "documents/QuoteFrm.h"
 #include "report/ReportDocument.h"
 #include "report/ReportServices.h"
-#include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "support/TestDb.h"
 #include "ui/Messages.h"
 #include "ui/ReportHooks.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -34,16 +32,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    ShellStart::prepareApplication();
-    if (argc > 2)
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
-    QString why;
-    if (!TestDb::setUp(&why))
+    const QString out = ShotKit::start(argc, argv);
+    if (out.isEmpty())
         return 1;
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = QDate::currentDate();
     DemoData::addSampleFirm(Db::shared(), QDate::currentDate());
     RegisterDocumentScreens();
     InstallReportServices();

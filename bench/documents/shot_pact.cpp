@@ -2,6 +2,7 @@
 // results and the warning screen with overdue, current and coming warnings,
 // to PNG files (run under Xvfb); for looking at the screens:
 //   shot_pact OUTDIR [STYLE]
+#include "ShotKit.h"
 #include "core/ContractRecords.h"
 #include "core/DemoData.h"
 #include "core/RecordSet.h"
@@ -12,8 +13,6 @@
 #include "documents/PactFrm.h"
 #include "documents/PactWarningFrm.h"
 #include "documents/SeachPactFrm.h"
-#include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "support/TestDb.h"
 #include "report/ReportDocument.h"
 #include "report/ReportServices.h"
@@ -21,7 +20,6 @@
 #include "ui/ReportHooks.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -31,15 +29,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    ShellStart::prepareApplication();
-    if (argc > 2)
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
-    QString why;
-    if (!TestDb::setUp(&why))
+    const QString out = ShotKit::start(argc, argv);
+    if (out.isEmpty())
         return 1;
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     const QDate today = QDate::currentDate();
     Session::current().businessDate = today;
     DemoData::addSampleFirm(Db::shared(), today);

@@ -2,6 +2,7 @@
 // components, the item details, the edit state) and both pickers open, to
 // PNG files (run under Xvfb); for looking at the screens:
 //   shot_quote OUTDIR [STYLE]
+#include "ShotKit.h"
 #include "core/DemoData.h"
 #include "core/RecordSet.h"
 #include "core/Session.h"
@@ -9,15 +10,12 @@
 #include "documents/ChooseGoodsForBillFrm.h"
 #include "documents/DocumentScreens.h"
 #include "documents/QuoteFrm.h"
-#include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "support/TestDb.h"
 #include "ui/ConfiguredGrid.h"
 #include "ui/DropDown.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -27,15 +25,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    ShellStart::prepareApplication();
-    if (argc > 2)
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
-    QString why;
-    if (!TestDb::setUp(&why))
+    const QString out = ShotKit::start(argc, argv);
+    if (out.isEmpty())
         return 1;
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     DemoData::addSampleFirm(Db::shared(), QDate::currentDate());
     RegisterDocumentScreens();
     {

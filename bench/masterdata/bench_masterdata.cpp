@@ -4,6 +4,7 @@
 // with a category chosen. Medians of repeated runs, in milliseconds.
 // Runs on SQLite, and on PostgreSQL too when VANTOR_TEST_PGHOST is set:
 //   bench_masterdata [goods] [clients]
+#include "BenchKit.h"
 #include "core/DemoData.h"
 #include "core/GoodsCatalogue.h"
 #include "core/PagedTable.h"
@@ -23,19 +24,7 @@
 namespace {
 QTextStream out(stdout);
 
-double medianMs(const std::function<void()> &work, int runs = 15)
-{
-    QList<qint64> ns;
-    QElapsedTimer t;
-    work();   // warm
-    for (int i = 0; i < runs; ++i) {
-        t.start();
-        work();
-        ns << t.nsecsElapsed();
-    }
-    std::sort(ns.begin(), ns.end());
-    return ns.at(ns.size() / 2) / 1e6;
-}
+using BenchKit::medianMs;
 
 // The figure first, then what the screen shows afterwards.
 void report(const QString &engine, const QString &what, double ms, const std::function<QString()> &extra = {})

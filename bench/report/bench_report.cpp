@@ -1,6 +1,7 @@
 // A quotation with 500 line items and 2 components each, rendered with the
 // delivered quotation template to PDF: time per step and peak memory.
 
+#include "BenchKit.h"
 #include "support/TestDb.h"
 #include "core/DemoData.h"
 #include "core/ReportData.h"
@@ -11,27 +12,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <sys/resource.h>
 
-static long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
+using BenchKit::peakKb;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKit::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    QString why;
-    if (!TestDb::setUp(&why)) {
-        out << "database not available: " << why << "\n";
+    if (!BenchKit::openDatabase(out))
         return 1;
-    }
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"));
     const QSqlDatabase db = Db::shared();
     DemoData::addSampleFirm(db, QDate::currentDate());
     const QVariantMap base = Db::firstRow(QStringLiteral("select * from TQuo where QuoFlag=? order by QuoACode"), {QStringLiteral("报价单")});

@@ -1,6 +1,7 @@
 // Start-up figures on SQLite, offscreen, through the program's own start-up
 // path (splash wait excluded): program start to login window shown, and
 // "确定登录 &O" to main window shown.
+#include "BenchKit.h"
 #include "app/Program.h"
 #include "core/AppHome.h"
 #include "core/Database.h"
@@ -23,11 +24,7 @@
 namespace {
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 void settle() { QCoreApplication::processEvents(); }
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+using BenchKit::median;
 }
 
 int main(int argc, char **argv)
