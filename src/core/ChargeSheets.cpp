@@ -226,10 +226,7 @@ bool ChargeSheets::createOrReset(const QVariant &itemId, const QSqlDatabase &db)
             cols << amountColumn(n);
             binds << 0.0;
         }
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i)
-            marks << QStringLiteral("?");
-        Db::exec(db, QStringLiteral("insert into TPlusCharge (%1) values (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), binds);
+        Db::exec(db, QStringLiteral("insert into TPlusCharge (%1) values (%2)").arg(cols.join(QLatin1Char(',')), Db::placeholders(cols.size())), binds);
     }
     // Rates and switches of the default set; without one, empty rates and switches off.
     const QVariantMap def = defaultRateSet(db);

@@ -79,13 +79,6 @@ QVariant stored(const ContractRecordKind &k, const QString &column, const QVaria
     return v.isNull() || !v.isValid() ? QVariant(QString(QLatin1String(""))) : QVariant(v.toString());
 }
 
-QString placeholders(int n)
-{
-    QStringList q;
-    for (int i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return q.join(QLatin1Char(','));
-}
 
 const QString kContractFlag = QStringLiteral("合同");
 
@@ -156,7 +149,7 @@ ContractRecords::Saved ContractRecords::insert(const ContractRecordKind &kind, c
     cols << kind.columns;
     if (!kind.auditorField.isEmpty())
         cols << kind.auditorField << kind.auditDateField;
-    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(Db::ident(kind.table), cols.join(QLatin1Char(',')), placeholders(cols.size()));
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(Db::ident(kind.table), cols.join(QLatin1Char(',')), Db::placeholders(cols.size()));
     Saved out;
     QDate date = VariantToDate(RowValue(values, kind.dateField));
     if (!date.isValid())

@@ -221,6 +221,15 @@ QString Db::ident(const QString &name)
     return name;
 }
 
+QString Db::placeholders(int n)
+{
+    QString out;
+    out.reserve(2 * n);
+    for (int i = 0; i < n; ++i)
+        out += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return out;
+}
+
 QString Db::likeEscape(const QString &text)
 {
     QString out;

@@ -70,6 +70,8 @@ public:
     // Text to be matched literally by "like ? escape '\'": the escape
     // character, "%" and "_" get a backslash in front.
     static QString likeEscape(const QString &text);
+    // "?,?,?": n markers for the values of an insert.
+    static QString placeholders(int n);
 
     static bool tableExists(const QSqlDatabase &db, const QString &table);
     // Case-insensitive lookup of a value in a row map.

@@ -170,20 +170,12 @@ QString columnList(const QStringList &cols)
     return cols.join(QLatin1Char(','));
 }
 
-QString placeholders(int n)
-{
-    QStringList q;
-    q.reserve(n);
-    for (int i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return q.join(QLatin1Char(','));
-}
 
 // The statements a line save runs, prepared once per save.
 struct LineWriter {
     LineWriter(const QSqlDatabase &db)
         : insert(db, QStringLiteral("insert into TQuos (QuosACode,ItemID,QuosShowID,%1) values (%2)")
-                         .arg(columnList(Documents::lineColumns()), placeholders(Documents::lineColumns().size() + 3))),
+                         .arg(columnList(Documents::lineColumns()), Db::placeholders(Documents::lineColumns().size() + 3))),
           update(db, QStringLiteral("update TQuos set QuosACode=?,ItemID=?,QuosShowID=?,%1=? where QuosItemID=?")
                          .arg(Documents::lineColumns().join(QStringLiteral("=?,")))),
           position(db, QStringLiteral("update TQuos set QuosShowID=? where QuosItemID=?"))
@@ -260,7 +252,7 @@ bool writeHeader(const QSqlDatabase &db, const DocumentKind &kind, const QString
     QVariantList binds;
     for (const QString &c : cols)
         binds << valueOf(c);
-    Db::exec(db, QStringLiteral("insert into TQuo (%1) values (%2)").arg(columnList(cols), placeholders(cols.size())), binds);
+    Db::exec(db, QStringLiteral("insert into TQuo (%1) values (%2)").arg(columnList(cols), Db::placeholders(cols.size())), binds);
     return !isNew;
 }
 
@@ -572,10 +564,10 @@ QString Documents::copy(const DocumentKind &target, const QString &sourceCode, c
             else
                 binds << stored(c, RowValue(src, c));
         }
-        Db::exec(db, QStringLiteral("insert into TQuo (%1) values (%2)").arg(columnList(cols), placeholders(cols.size())), binds);
+        Db::exec(db, QStringLiteral("insert into TQuo (%1) values (%2)").arg(columnList(cols), Db::placeholders(cols.size())), binds);
 
         PreparedStatement insert(db, QStringLiteral("insert into TQuos (QuosACode,ItemID,QuosShowID,%1) values (%2)")
-                                         .arg(columnList(lineCols), placeholders(lineCols.size() + 3)));
+                                         .arg(columnList(lineCols), Db::placeholders(lineCols.size() + 3)));
         QSqlQuery q = Db::exec(db, QStringLiteral("select * from TQuos where QuosACode=? and ItemID=0 order by QuosShowID,QuosItemID"),
                                {sourceCode});
         const QSqlRecord rec = q.record();

@@ -103,11 +103,8 @@ QString GoodsCatalogue::insert(const QVariantMap &values, bool autoCode, const Q
 {
     QString code = Db::value(values, QStringLiteral("GoodsCode")).toString();
     const bool pg = Db::sharedKind() == DbKindPostgres;
-    QStringList marks;
-    for (int i = 0; i < columns().size(); ++i)
-        marks << QStringLiteral("?");
     const QString sql = QStringLiteral("insert into TGoods (%1) values (%2)%3")
-                            .arg(columns().join(QLatin1Char(',')), marks.join(QLatin1Char(',')),
+                            .arg(columns().join(QLatin1Char(',')), Db::placeholders(columns().size()),
                                  pg ? QStringLiteral(" returning GoodsID") : QString());
     // A generated code can be taken by another workstation between the
     // proposal and the save: the row then takes the next free one.
