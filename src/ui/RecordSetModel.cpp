@@ -1,5 +1,6 @@
 #include "RecordSetModel.h"
 #include "core/RecordSet.h"
+#include "core/SchemaTypes.h"
 #include "Messages.h"
 
 #include <QDate>
@@ -49,6 +50,7 @@ void RecordSetModel::setDrawMemoText(bool on)
 void RecordSetModel::rebuildFieldMap()
 {
     m_fieldMap.clear();
+    m_checkColumns.clear();
     if (!m_rs) {
         for (int i = 0; i < m_columns.size(); ++i)
             m_fieldMap << -1;
@@ -60,6 +62,11 @@ void RecordSetModel::rebuildFieldMap()
     } else {
         for (const GridColumn &c : m_columns)
             m_fieldMap << m_rs->fieldIndex(c.field);
+    }
+    // Switch columns (declared so, or named by the screen) show a check box.
+    for (int f : std::as_const(m_fieldMap)) {
+        const QString name = f >= 0 ? m_rs->fieldName(f).toLower() : QString();
+        m_checkColumns << (f >= 0 && (m_checkFields.contains(name) || SchemaTypes::isSwitch(name)));
     }
 }
 
@@ -74,15 +81,13 @@ void RecordSetModel::setCheckFields(const QStringList &fields)
     m_checkFields.clear();
     for (const QString &f : fields)
         m_checkFields << f.toLower();
+    rebuildFieldMap();
     endResetModel();
 }
 
 bool RecordSetModel::isCheckColumn(int column) const
 {
-    if (m_checkFields.isEmpty() || !m_rs)
-        return false;
-    const int f = fieldOf(column);
-    return f >= 0 && m_checkFields.contains(m_rs->fieldName(f).toLower());
+    return column >= 0 && column < m_checkColumns.size() && m_checkColumns.at(column);
 }
 
 bool RecordSetModel::isOn(const QVariant &v)

@@ -27,6 +27,7 @@ public:
     void setDrawMemoText(bool on);
     // Columns of these fields are switches: a check box, "是"/"否" as text
     // (exports, prints, filters), whatever the engine stores (0/1, booleans).
+    // Columns declared as switches in the schema are so without being named.
     void setCheckFields(const QStringList &fields);
     bool isCheckColumn(int column) const;
     static bool isOn(const QVariant &v);
@@ -51,4 +52,5 @@ private:
     bool m_editable = false;
     bool m_drawMemo = true;
     QStringList m_checkFields;   // lower-cased
+    QList<bool> m_checkColumns;  // by model column
 };

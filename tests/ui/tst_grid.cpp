@@ -85,6 +85,33 @@ private slots:
         QCOMPARE(grid2.visibleColumns().size(), 5);
     }
 
+    void declaredSwitchesShowAsCheckBoxes()
+    {
+        // The operators' 启用 is declared a switch; SQLite hands it over as
+        // 1/0, PostgreSQL as a boolean: either way a check box and 是/否,
+        // without the screen naming the column.
+        Db::exec(QStringLiteral("update DicOperator set OperatorEnabled=? where OperatorCode=?"), {false, QStringLiteral("R001")});
+        ConfiguredGrid grid;
+        TDicGrid def;
+        ApplyGridStyle(def, &grid, 7);
+        RecordSet rs;
+        rs.setQuery(QStringLiteral("select * from DicOperator where OperatorCode in ('0001', 'R001') order by OperatorCode"));
+        grid.setRecordSet(&rs);
+        rs.open();
+        RecordSetModel *m = grid.model();
+        const int on = grid.columnOfField(QStringLiteral("OperatorEnabled"));
+        QVERIFY(on >= 0);
+        QVERIFY(m->isCheckColumn(on));
+        QCOMPARE(m->index(0, on).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(m->index(0, on).data(Qt::DisplayRole).toString(), QStringLiteral("是"));
+        QCOMPARE(m->index(1, on).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(m->index(1, on).data(Qt::DisplayRole).toString(), QStringLiteral("否"));
+        // Other columns stay text.
+        const int code = grid.columnOfField(QStringLiteral("OperatorCode"));
+        QVERIFY(!m->isCheckColumn(code));
+        QCOMPARE(m->index(0, code).data(Qt::DisplayRole).toString(), QStringLiteral("0001"));
+    }
+
     void footerLabelAndSums()
     {
         defineGrid(2, QStringLiteral("合计"));
