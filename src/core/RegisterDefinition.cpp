@@ -62,7 +62,7 @@ void RegisterDef::check() const
 const QList<RegisterDef> &RegisterDefs::all()
 {
     static const QList<RegisterDef> list = [] {
-        QList<RegisterDef> l = {payAndRec(), writeOffsBill(), signInvoice(), cheque()};
+        QList<RegisterDef> l = {payAndRec(), writeOffsBill(), signInvoice(), cheque(), send(), sample(), leave(), travel(), privateCar(), contactLetter(), stockList()};
         for (const RegisterDef &d : l)
             d.check();
         return l;

@@ -292,4 +292,20 @@ RegisterDef payAndRec();
 RegisterDef writeOffsBill();
 RegisterDef signInvoice();
 RegisterDef cheque();
+
+// The staff registers.
+RegisterDef leave();
+RegisterDef travel();
+RegisterDef privateCar();
+RegisterDef contactLetter();
+
+// Shipments and samples.
+RegisterDef send();
+RegisterDef sample();
+// The parts of a shipment's sender (SendJj...) and recipient (SendSj...),
+// in the order "交换 &O" swaps them and the copy buffer keeps them.
+const QStringList &sendPartyFields();
+
+// Purchase requisitions.
+RegisterDef stockList();
 }

@@ -448,12 +448,12 @@ void RegisterStore::search(RecordSet *rs, const RegisterDef &def, const SearchIn
     rs->open();
 }
 
-QList<QVariantMap> RegisterStore::counterpartBanks(const QString &partial, int limit)
+QList<QVariantMap> RegisterStore::counterpartsNamed(const QString &partial, int limit)
 {
     const QString pattern = QStringLiteral("%") + Db::likeEscape(partial) + QStringLiteral("%");
     const QString name = Session::current().operatorName;
     QVariantList binds{pattern, QStringLiteral("客户")};
-    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
+    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh, ClientContact, ClientContactMP, ClientTel, ClientAddress, ClientZip from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
     if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
         binds << name;

@@ -177,6 +177,8 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
     for (const char *name : {"btnFind", "btnClose"})
         if (f->command(QLatin1String(name)))
             rules << ScreenFrame::StateRule(name, true, true);
+    for (QToolButton *b : std::as_const(m_nowButtons))
+        rules << ScreenFrame::StateRule(b, false, true);
     // The list is locked while a document is edited: it is left by 保存 or 取消 only.
     rules << ScreenFrame::StateRule(m_list->view(), true, false) << ScreenFrame::StateRule(m_list->searchField(), true, false);
     f->declareStates(rules);
@@ -258,10 +260,14 @@ void RegisterEditScreen::buildFields(QTabWidget *pages)
                 auto *button = f->make<QToolButton>(("btnNow" + fd.column.toLatin1()).constData());
                 button->setText(QStringLiteral("现在"));
                 button->setFocusPolicy(Qt::NoFocus);
-                connect(button, &QToolButton::clicked, dt, [dt] {
-                    if (!dt->isReadOnly())
+                // Browsing, a date field is disabled rather than read-only:
+                // the button asks the screen's state.
+                connect(button, &QToolButton::clicked, dt, [this, dt] {
+                    if (editing() && !dt->isReadOnly())
                         dt->setValue(QDateTime::currentDateTime());
                 });
+                if (!fd.readOnly)
+                    m_nowButtons << button;
                 auto *row = new QHBoxLayout;
                 row->setContentsMargins(0, 0, 0, 0);
                 row->setSpacing(2);

@@ -101,6 +101,7 @@ private:
     bool m_sized = false;
     QHash<QString, QWidget *> m_fieldWidgets;
     QList<QToolButton *> m_pickerButtons;
+    QList<QToolButton *> m_nowButtons;
     QString m_onlyCode;
     qint64 m_total = 0;
     bool m_newDocument = false;

@@ -47,8 +47,13 @@ int main(int argc, char **argv)
             header.setFieldValue(def->codeColumn, shown);
             header.setFieldValue(def->dateColumn, today);
             header.setFieldValue(def->makerColumn, Session::current().operatorName);
-            for (const RegisterDef::Requirement &r : def->required)
-                header.setFieldValue(r.column, r.minimum > 0 ? QVariant(r.minimum + 1) : QVariant(QStringLiteral("并发%1-%2").arg(tag).arg(i)));
+            for (const RegisterDef::Requirement &r : def->required) {
+                const RegisterField *f = def->field(r.column);
+                if (f && f->kind == RegisterField::Date)
+                    header.setFieldValue(r.column, today);
+                else
+                    header.setFieldValue(r.column, r.minimum > 0 ? QVariant(r.minimum + 1) : QVariant(QStringLiteral("并发%1-%2").arg(tag).arg(i)));
+            }
             if (def->hasLines()) {
                 RegisterStore::openLines(&lines, *def, QString());
                 for (int l = 0; l < lineCount; ++l) {
