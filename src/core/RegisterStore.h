@@ -79,5 +79,7 @@ QList<QVariantMap> counterpartsNamed(const QString &partial, int limit = 2);
 // The datasets a template of `printId` sees for document `code` (the
 // register whose edit or search screen prints with that PrintID), as the
 // screens hand them over; false in `handled` when no register prints there.
+// A list kept for printing (work cards, labels) hands over all its rows,
+// standing on the first whose first field is `code`.
 QList<ReportDataset> printDatasets(int printId, const QString &code, bool *handled);
 }

@@ -27,7 +27,7 @@ void RegisterRegisterScreens()
     registerRegister(RegisterDefs::cheque(), CheckHooks());
     registerRegister(RegisterDefs::send(), SendHooks());
     for (const RegisterDef &def : {RegisterDefs::sample(), RegisterDefs::leave(), RegisterDefs::travel(), RegisterDefs::privateCar(), RegisterDefs::contactLetter(),
-                                   RegisterDefs::stockList()})
+                                   RegisterDefs::stockList(), RegisterDefs::workCard(), RegisterDefs::label()})
         registerRegister(def, {});
     ScreenRegistry::registerPicker(QStringLiteral("TfrmChooseBankForPayAndRec"), [](QWidget *under) {
         TfrmChooseBankForPayAndRec picker(under);

@@ -127,9 +127,9 @@ private slots:
     void init();
     void cleanup();
 
-    void newNumbersAndSaveRenumbers_data() { addRegisterRows([](const RegisterDef &) { return true; }); }
+    void newNumbersAndSaveRenumbers_data() { addRegisterRows([](const RegisterDef &d) { return d.isNumbered(); }); }
     void newNumbersAndSaveRenumbers();
-    void requiredFieldsKeepTheEditState_data() { addRegisterRows([](const RegisterDef &) { return true; }); }
+    void requiredFieldsKeepTheEditState_data() { addRegisterRows([](const RegisterDef &d) { return !d.required.isEmpty(); }); }
     void requiredFieldsKeepTheEditState();
     void editOfAuditedRefused_data() { addRegisterRows([](const RegisterDef &d) { return d.hasAudit(); }); }
     void editOfAuditedRefused();
@@ -144,7 +144,7 @@ private slots:
     void editSavesLinesInOneTransaction();
     void searchDates_data();
     void searchDates();
-    void searchMatchesTypedWildcardsLiterally_data() { addRegisterRows([](const RegisterDef &) { return true; }); }
+    void searchMatchesTypedWildcardsLiterally_data() { addRegisterRows([](const RegisterDef &d) { return d.hasSearch(); }); }
     void searchMatchesTypedWildcardsLiterally();
     void scopeRules_data();
     void scopeRules();
@@ -644,6 +644,7 @@ void TestRegisterEngine::severalWorkstationsAtOnce_data()
     QTest::newRow("requisitions, with lines") << QStringLiteral("TStockList");
     QTest::newRow("leave, numbered by its table") << QStringLiteral("TLeave");
     QTest::newRow("shipments, numbered by their table") << QStringLiteral("TSend");
+    QTest::newRow("work cards, not numbered") << QStringLiteral("TEAD");
 }
 
 // Four processes save documents at once, each a moment after its number
