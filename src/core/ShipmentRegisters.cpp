@@ -56,6 +56,8 @@ RegisterDef RegisterDefs::send()
     d.printSearch = 2;
     d.editListDataset = QStringLiteral("货物寄送单明细表");
     d.searchDataset = QStringLiteral("货物寄送查询结果");
+    // One template serves the edit and the search screen.
+    d.searchPrintsAsEdit = true;
     d.exportEdit = QStringLiteral("货物寄送明细表");
     d.exportSearch = QStringLiteral("货物寄送记录查询结果");
 
@@ -175,6 +177,7 @@ RegisterDef RegisterDefs::sample()
     d.printSearch = 20;
     d.editListDataset = QStringLiteral("样品需求列表");
     d.searchDataset = QStringLiteral("样品需求查询结果");
+    d.searchPrintsAsEdit = true;
     d.exportEdit = QStringLiteral("样品需求列表");
     d.exportSearch = QStringLiteral("样品需求查询结果");
 

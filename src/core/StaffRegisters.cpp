@@ -66,6 +66,8 @@ RegisterDef leaveOrTravel(const Twin &t)
     d.printSearch = t.print;
     d.editListDataset = t.dataset;
     d.searchDataset = t.searchDataset;
+    // One template serves the edit and the search screen.
+    d.searchPrintsAsEdit = true;
     d.exportEdit = t.exportEdit;
     d.exportSearch = t.exportSearch;
     d.rights = registerRights(t.module, "B01", "B02", "B03", "B04", "B05", "B06", "B07", t.search, t.departmentScope);
@@ -291,6 +293,7 @@ RegisterDef RegisterDefs::contactLetter()
     d.printSearch = 8;
     d.editListDataset = QStringLiteral("联络函");
     d.searchDataset = QStringLiteral("货物寄送查询结果");
+    d.searchPrintsAsEdit = true;
     d.exportEdit = QStringLiteral("联络函明细表");
     d.exportSearch = QStringLiteral("联络函件记录查询结果");
     d.rights = registerRights(QStringLiteral("O02Y02A5"), "B01", "B02", nullptr, "B03", "B04", "B05", "B06", QStringLiteral("O02Y02A5B09"), true);
