@@ -11,9 +11,11 @@
 using namespace RegisterFields;
 
 namespace {
-// What both lists share: all rows in the order they were stored, and the
-// tool bar of a list.
-RegisterDef printList(const QString &caption, const char *cls, const char *table, const char *id, const char *first)
+// What both lists share: all rows in the order they were stored, the tool
+// bar of a list, its grid, print menu and dataset, and its rights: the
+// module's B01 new, B02 edit, B03 delete, B04 import.
+RegisterDef printList(const QString &caption, const char *cls, const char *table, const char *id, const char *first, int grid, int print,
+                      const QString &dataset, const QString &module)
 {
     RegisterDef d;
     d.caption = caption;
@@ -27,6 +29,15 @@ RegisterDef printList(const QString &caption, const char *cls, const char *table
     d.listDescending = false;
     d.copyMode = RegisterDef::CopyMode::Inert;
     d.findWithoutSearch = true;
+    d.gridList = grid;
+    d.printEdit = print;
+    d.editListDataset = dataset;
+    auto &r = d.rights;
+    r.module = module;
+    r.create = module + QStringLiteral("B01");
+    r.edit = module + QStringLiteral("B02");
+    r.remove = module + QStringLiteral("B03");
+    r.importList = module + QStringLiteral("B04");
     return d;
 }
 
@@ -38,16 +49,8 @@ RegisterField wholeNumber(const char *column, const QString &caption)
 
 RegisterDef RegisterDefs::workCard()
 {
-    RegisterDef d = printList(QStringLiteral("工卡打印"), "EAD", "TEAD", "EadID", "EadCardID");
-    d.gridList = 26;
-    d.printEdit = 13;
-    d.editListDataset = QStringLiteral("工卡列表");
-    auto &r = d.rights;
-    r.module = QStringLiteral("O02Y02A6");
-    r.create = QStringLiteral("O02Y02A6B01");
-    r.edit = QStringLiteral("O02Y02A6B02");
-    r.remove = QStringLiteral("O02Y02A6B03");
-    r.importList = QStringLiteral("O02Y02A6B04");
+    RegisterDef d = printList(QStringLiteral("工卡打印"), "EAD", "TEAD", "EadID", "EadCardID", 26, 13, QStringLiteral("工卡列表"),
+                              QStringLiteral("O02Y02A6"));
 
     const QString departments = QStringLiteral("部门资料");
     d.fields = {
@@ -80,17 +83,9 @@ RegisterDef RegisterDefs::workCard()
 
 RegisterDef RegisterDefs::label()
 {
-    RegisterDef d = printList(QStringLiteral("标签打印"), "Label", "TLabel", "LbID", "LbText01");
-    d.gridList = 25;
-    d.printEdit = 12;
-    d.editListDataset = QStringLiteral("标签列表");
-    auto &r = d.rights;
-    r.module = QStringLiteral("O02Y02A7");
-    r.create = QStringLiteral("O02Y02A7B01");
-    r.edit = QStringLiteral("O02Y02A7B02");
-    r.remove = QStringLiteral("O02Y02A7B03");
-    r.importList = QStringLiteral("O02Y02A7B04");
-    r.print = QStringLiteral("O02Y02A7B05");
+    RegisterDef d = printList(QStringLiteral("标签打印"), "Label", "TLabel", "LbID", "LbText01", 25, 12, QStringLiteral("标签列表"),
+                              QStringLiteral("O02Y02A7"));
+    d.rights.print = QStringLiteral("O02Y02A7B05");
     // The firm names the free columns in the label grid's captions.
     d.captionsFromGrid = true;
 

@@ -41,7 +41,8 @@ RegisterHooks SendHooks()
                 s->header()->setFieldValue(QLatin1String(column), RowValue(firm, QLatin1String(profile)));
             s->header()->setFieldValue(QStringLiteral("SendJjCountry"), QStringLiteral("中国"));
         });
-        QAction *exchange = s->frame()->addCommand({"btnExchange", QStringLiteral("交换 &O"), QString(), Guard::Logged, "view-refresh"}, [s] {
+        QAction *exchange = s->frame()->insertCommand({"btnExchange", QStringLiteral("交换 &O"), QString(), Guard::Logged, "view-refresh"},
+                                                      QStringLiteral("btnClose"), [s] {
             if (!s->editing())
                 return;
             RecordSet *h = s->header();
@@ -58,7 +59,8 @@ RegisterHooks SendHooks()
         // While the sides are swapped the company look-ups stay quiet: they
         // would empty the contact criteria just swapped in.
         auto swapping = std::make_shared<bool>(false);
-        s->frame()->addCommand({"btnExchange", QStringLiteral("交换 &O"), QString(), Guard::Logged, "view-refresh"}, [s, swapping] {
+        s->frame()->insertCommand({"btnExchange", QStringLiteral("交换 &O"), QString(), Guard::Logged, "view-refresh"}, QStringLiteral("btnClose"),
+                                  [s, swapping] {
             *swapping = true;
             for (const QString &part : RegisterDefs::sendPartyFields()) {
                 const QString recipient = QStringLiteral("edt") + sideField("Sj", part);

@@ -11,6 +11,7 @@
 #include "core/RegisterStore.h"
 #include "registers/RegisterEditScreen.h"
 #include "registers/RegisterScreens.h"
+#include "ui/ConfiguredGrid.h"
 #include "ui/Messages.h"
 #include "ui/ScreenRegistry.h"
 
@@ -46,6 +47,7 @@ private slots:
 
     void labelSavedWithEveryFieldEmpty();
     void labelCaptionsFromTheGrid();
+    void labelListShowsItsTexts();
     void deleteWithoutFirstField_data();
     void deleteWithoutFirstField();
     void commandsUnderRights_data();
@@ -149,6 +151,16 @@ void TestPrintLists::labelCaptionsFromTheGrid()
     // The work cards keep their own captions.
     auto cards = open(QStringLiteral("TfrmEAD"));
     QCOMPARE(captionOf(cards.get(), QStringLiteral("EadCity")), QStringLiteral("市　　籍："));
+}
+
+// The delivered label list shows the texts, dates and numbers, not only the notes.
+void TestPrintLists::labelListShowsItsTexts()
+{
+    auto s = open(QStringLiteral("TfrmLabel"));
+    ConfiguredGrid *grid = s->listGrid();
+    for (const char *field : {"LbText01", "LbText09", "LbDate01", "LbNumber06", "LbMemo01"})
+        QVERIFY2(grid->isColumnVisible(grid->columnOfField(QLatin1String(field))), field);
+    QVERIFY(!grid->isColumnVisible(grid->columnOfField(QStringLiteral("LbID"))));
 }
 
 void TestPrintLists::deleteWithoutFirstField_data()

@@ -14,6 +14,7 @@
 #include "ui/ScreenRegistry.h"
 
 #include <QLineEdit>
+#include <QToolBar>
 #include <QtTest>
 #include <memory>
 
@@ -105,6 +106,9 @@ void TestShipmentRegisters::newShipmentIsSentByTheFirm()
 void TestShipmentRegisters::exchangeTwice()
 {
     auto s = open<RegisterEditScreen>("TfrmSend");
+    // It stands before "关闭 &C", which stays last.
+    const QList<QAction *> tools = s->frame()->toolBar()->actions();
+    QCOMPARE(tools.at(tools.size() - 2)->objectName(), QStringLiteral("btnExchange"));
     QVERIFY(!trigger(s.get(), "btnExchange"));   // browsing: nothing to swap
     QVERIFY(trigger(s.get(), "btnNew"));
     s->header()->setFieldValue(QStringLiteral("SendSjComp"), QStringLiteral("恒通机电"));
@@ -124,6 +128,7 @@ void TestShipmentRegisters::exchangeTwice()
         QCOMPARE(s->header()->fieldValue(it.key()).toString(), it.value().toString());
 
     auto search = open<RegisterSearchScreen>("TfrmSearchSend");
+    QCOMPARE(search->frame()->toolBar()->actions().last()->objectName(), QStringLiteral("btnClose"));
     search->setCriterionText(QStringLiteral("edtSendSjPerson"), QStringLiteral("李雷"));
     search->setCriterionText(QStringLiteral("edtSendJjCity"), QStringLiteral("上海"));
     QVERIFY(trigger(search.get(), "btnExchange"));
