@@ -153,7 +153,8 @@ void TestPrintLists::labelCaptionsFromTheGrid()
     QCOMPARE(captionOf(cards.get(), QStringLiteral("EadCity")), QStringLiteral("市　　籍："));
 }
 
-// The delivered label list shows the texts, dates and numbers, not only the notes.
+// The delivered label list shows the texts, dates and numbers, not only the
+// notes; numbers of both lists are whole.
 void TestPrintLists::labelListShowsItsTexts()
 {
     auto s = open(QStringLiteral("TfrmLabel"));
@@ -161,6 +162,10 @@ void TestPrintLists::labelListShowsItsTexts()
     for (const char *field : {"LbText01", "LbText09", "LbDate01", "LbNumber06", "LbMemo01"})
         QVERIFY2(grid->isColumnVisible(grid->columnOfField(QLatin1String(field))), field);
     QVERIFY(!grid->isColumnVisible(grid->columnOfField(QStringLiteral("LbID"))));
+    // Whole numbers, as the edit fields show them.
+    QCOMPARE(grid->columnAt(grid->columnOfField(QStringLiteral("LbNumber01")))->dotSize, 0);
+    auto cards = open(QStringLiteral("TfrmEAD"));
+    QCOMPARE(cards->listGrid()->columnAt(cards->listGrid()->columnOfField(QStringLiteral("EadAge")))->dotSize, 0);
 }
 
 void TestPrintLists::deleteWithoutFirstField_data()

@@ -1,6 +1,8 @@
 -- The label list showed only its two notes: a label could not be told from
 -- another. Its texts, dates and numbers are shown, where the layout is still
--- the delivered one (a firm that changed a column keeps its change).
+-- the delivered one (a firm that changed a column keeps its change). The
+-- age of a work card and the label numbers are whole numbers, as their edit
+-- fields show them, not with two decimals.
 
 update DicGrids set Show=1 where GridID=25 and GridUser='系统默认' and FieldName='LbText01' and Caption='文本01' and Show=0;
 update DicGrids set Show=1 where GridID=25 and GridUser='系统默认' and FieldName='LbText02' and Caption='文本02' and Show=0;
@@ -20,3 +22,10 @@ update DicGrids set Show=1 where GridID=25 and GridUser='系统默认' and Field
 update DicGrids set Show=1 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber04' and Caption='数值04' and Show=0;
 update DicGrids set Show=1 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber05' and Caption='数值05' and Show=0;
 update DicGrids set Show=1 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber06' and Caption='数值06' and Show=0;
+update DicGrids set DotSize=0 where GridID=26 and GridUser='系统默认' and FieldName='EadAge' and DotSize=2;
+update DicGrids set DotSize=0 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber01' and DotSize=2;
+update DicGrids set DotSize=0 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber02' and DotSize=2;
+update DicGrids set DotSize=0 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber03' and DotSize=2;
+update DicGrids set DotSize=0 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber04' and DotSize=2;
+update DicGrids set DotSize=0 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber05' and DotSize=2;
+update DicGrids set DotSize=0 where GridID=25 and GridUser='系统默认' and FieldName='LbNumber06' and DotSize=2;
