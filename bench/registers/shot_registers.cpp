@@ -4,7 +4,8 @@
 // A home with the sample firm is logged into as Admin; then the income and
 // expense screen on a registration with lines (browse and edit state, the
 // bank picker dropped down), its search with results, and the write-off,
-// invoice sign-off and cheque screens are saved.
+// invoice sign-off and cheque screens, and the office registers (shipments,
+// samples, staff registers, requisitions, work cards, labels) are saved.
 #include "app/Program.h"
 #include "core/AppHome.h"
 #include "core/DemoData.h"
@@ -112,5 +113,20 @@ int main(int argc, char **argv)
             save(w.main, out + QStringLiteral("/signinvoice_search.png"));
         }
     }
+    // The office registers: each edit screen browsing, the shipment also on a
+    // new shipment (the firm as sender), the leave request, a work card and a
+    // label being written.
+    for (const char *kind : {"actSend", "actSample", "actLeave", "actTravel", "actPrivateCar", "actContactLetter", "actStockList", "actEAD",
+                             "actLabel"}) {
+        w.main->action(QLatin1String(kind))->trigger();
+        save(w.main, out + QStringLiteral("/%1.png").arg(QLatin1String(kind).mid(3)));
+    }
+    for (const char *screen : {"TfrmSend", "TfrmLeave", "TfrmEAD", "TfrmLabel"})
+        if (auto *s = qobject_cast<RegisterEditScreen *>(w.main->screen(QLatin1String(screen)))) {
+            w.main->action(QStringLiteral("act") + QLatin1String(screen).mid(4))->trigger();
+            s->frame()->trigger(QStringLiteral("btnNew"));
+            save(w.main, out + QStringLiteral("/%1_new.png").arg(QLatin1String(screen).mid(4)));
+            s->frame()->trigger(QStringLiteral("btnCancel"));
+        }
     return 0;
 }

@@ -315,6 +315,128 @@ void addSampleRegisters(const QSqlDatabase &db, const QDate &today)
     }
 }
 
+// A few documents of each office register (numbered by their rules), the
+// staff's work cards and a few labels.
+void addSampleOffice(const QSqlDatabase &db, const QDate &today)
+{
+    const QString maker = QStringLiteral("Admin");
+    auto s = [](const char *t) { return QString::fromUtf8(t); };
+    auto at = [&](int daysAgo, int hour, int minute) { return QDateTime(today.addDays(-daysAgo), QTime(hour, minute)); };
+    auto byTable = [&](const char *table, int daysAgo, const QString &code, const QString &date, QVariantMap v) {
+        const QDate d = today.addDays(-daysAgo);
+        NumberedSave::byTable(QLatin1String(table), db).save(d, [&](const QString &number) {
+            v.insert(code, number);
+            v.insert(date, d);
+            insertValues(db, QLatin1String(table), v);
+        });
+    };
+    auto byId = [&](int billId, const char *table, int daysAgo, const QString &code, const QString &date, QVariantMap v) {
+        const QDate d = today.addDays(-daysAgo);
+        NumberedSave::byId(billId, db).save(d, [&](const QString &number) {
+            v.insert(code, number);
+            v.insert(date, d);
+            insertValues(db, QLatin1String(table), v);
+        });
+    };
+
+    byTable("TSend", 1, QStringLiteral("SendCode"), QStringLiteral("SendDate"),
+            {{QStringLiteral("SendMaker"), maker}, {QStringLiteral("SendType"), s("快递")}, {QStringLiteral("SendComp"), s("顺丰速运")},
+             {QStringLiteral("SendNo"), QStringLiteral("SF1402873365021")}, {QStringLiteral("SendGoods"), s("塑壳断路器样品及合格证")},
+             {QStringLiteral("SendNumber"), 2}, {QStringLiteral("SendPrice"), 0}, {QStringLiteral("SendShipping"), 23.0},
+             {QStringLiteral("SendPremiums"), 2.0}, {QStringLiteral("SendRemark"), s("到付")}, {QStringLiteral("SendMemo"), s("请收件后电话确认。")},
+             {QStringLiteral("SendJjComp"), s("苏州万拓电气成套设备有限公司")}, {QStringLiteral("SendJjPerson"), s("王晓云")},
+             {QStringLiteral("SendJjTel"), QStringLiteral("0512-68051234")}, {QStringLiteral("SendJjMobile"), QStringLiteral("13862014567")},
+             {QStringLiteral("SendJjAddress"), s("江苏省苏州市高新区科灵路78号")}, {QStringLiteral("SendJjZip"), QStringLiteral("215163")},
+             {QStringLiteral("SendJjCity"), s("苏州")}, {QStringLiteral("SendJjProvince"), s("江苏")}, {QStringLiteral("SendJjCountry"), s("中国")},
+             {QStringLiteral("SendSjComp"), s("天府水务集团有限公司")}, {QStringLiteral("SendSjPerson"), s("李建国")},
+             {QStringLiteral("SendSjTel"), QStringLiteral("028-86627310")}, {QStringLiteral("SendSjMobile"), QStringLiteral("13908176621")},
+             {QStringLiteral("SendSjAddress"), s("四川省成都市高新区天府大道北段1700号")}, {QStringLiteral("SendSjZip"), QStringLiteral("610041")},
+             {QStringLiteral("SendSjCity"), s("成都")}, {QStringLiteral("SendSjProvince"), s("四川")}, {QStringLiteral("SendSjCountry"), s("中国")}});
+    byTable("TSample", 2, QStringLiteral("SpCode"), QStringLiteral("SpDate"),
+            {{QStringLiteral("SpMaker"), maker}, {QStringLiteral("SpType"), s("客户样品")}, {QStringLiteral("SpComp"), s("天府水务集团有限公司")},
+             {QStringLiteral("SpRequiredDate"), today.addDays(10)}, {QStringLiteral("SpCreationDate"), today.addDays(3)},
+             {QStringLiteral("SpGoodsCode"), goodsCode(0)}, {QStringLiteral("SpGoodsName"), s("塑壳断路器")}, {QStringLiteral("SpGoodsSpec"), s("3P 250A")},
+             {QStringLiteral("SpGoodsModel"), QStringLiteral("NM1-250S")}, {QStringLiteral("SpGoodsUnits"), s("台")}, {QStringLiteral("SpAmount"), 2},
+             {QStringLiteral("SpPrice"), 680.0}, {QStringLiteral("SpMoney"), 1360.0}, {QStringLiteral("SpApplicantDept"), s("销售部")},
+             {QStringLiteral("SpApplicant"), s("张伟")}, {QStringLiteral("SpProductionDept"), s("生产部")}, {QStringLiteral("SpProducer"), s("赵磊")},
+             {QStringLiteral("FollowUpMan"), s("王芳")}, {QStringLiteral("SpDirections"), s("样品附出厂检验报告，铭牌按客户要求印制。")},
+             {QStringLiteral("SpDemand"), s("用于水厂配电改造项目选型测试，需在十日内送达。")}});
+    struct Staff { const char *card, *name, *sex, *dept, *position, *mobile; int born, joined; };
+    const Staff staff[] = {{"E0001", "张伟", "男", "销售部", "销售经理", "13862010001", 1986, 2012},
+                           {"E0002", "王芳", "女", "销售部", "销售代表", "13862010002", 1992, 2016},
+                           {"E0003", "李娜", "女", "财务部", "财务主管", "13862010003", 1988, 2013},
+                           {"E0004", "赵磊", "男", "生产部", "生产主管", "13862010004", 1984, 2010},
+                           {"E0005", "陈静", "女", "财务部", "会计", "13862010005", 1995, 2019},
+                           {"E0006", "刘洋", "男", "采购部", "采购员", "13862010006", 1993, 2018}};
+    for (const Staff &e : staff)
+        insertValues(db, QStringLiteral("TEAD"), {{QStringLiteral("EadCardID"), s(e.card)}, {QStringLiteral("EadName"), s(e.name)},
+                                                  {QStringLiteral("EadSex"), s(e.sex)}, {QStringLiteral("EadBDate"), QDate(e.born, 5, 12)},
+                                                  {QStringLiteral("EadAge"), today.year() - e.born}, {QStringLiteral("EadDept"), s(e.dept)},
+                                                  {QStringLiteral("EadPosition"), s(e.position)}, {QStringLiteral("EadJoinDate"), QDate(e.joined, 3, 1)},
+                                                  {QStringLiteral("EadHometown"), s("江苏苏州")}, {QStringLiteral("EadProvince"), s("江苏")},
+                                                  {QStringLiteral("EadCity"), s("苏州")}, {QStringLiteral("EadTown"), s("吴中区")},
+                                                  {QStringLiteral("EadAddress"), s("苏州市高新区狮山路88号")}, {QStringLiteral("EadMobile"), s(e.mobile)}});
+    const auto &first = staff[1];
+    byTable("TLeave", 3, QStringLiteral("LCode"), QStringLiteral("LDate"),
+            {{QStringLiteral("LMaker"), maker}, {QStringLiteral("LCardID"), s(first.card)}, {QStringLiteral("LName"), s(first.name)},
+             {QStringLiteral("LDept"), s(first.dept)}, {QStringLiteral("LPosition"), s(first.position)}, {QStringLiteral("LJoinDate"), QDate(first.joined, 3, 1)},
+             {QStringLiteral("LAge"), today.year() - first.born}, {QStringLiteral("LType"), s("年假")}, {QStringLiteral("LBeginTime"), at(-2, 8, 30)},
+             {QStringLiteral("LEndTime"), at(-4, 17, 30)}, {QStringLiteral("LDayAmount"), 3}, {QStringLiteral("LHourAmount"), 24},
+             {QStringLiteral("LDocuments"), s("无")}, {QStringLiteral("LSubject"), s("回老家探亲。")},
+             {QStringLiteral("LHandover"), s("在办客户事务交张伟跟进，紧急事项电话联系。")}, {QStringLiteral("LApplicant"), s(first.name)},
+             {QStringLiteral("LDeptHead"), s("张伟")}, {QStringLiteral("LDeptManager"), s("张伟")}, {QStringLiteral("LHRManager"), s("李娜")},
+             {QStringLiteral("LGeneralManager"), s("陈立新")}});
+    byTable("TTravel", 4, QStringLiteral("TCode"), QStringLiteral("TDate"),
+            {{QStringLiteral("TMaker"), maker}, {QStringLiteral("TCardID"), QStringLiteral("E0001")}, {QStringLiteral("TName"), s("张伟")},
+             {QStringLiteral("TDept"), s("销售部")}, {QStringLiteral("TPosition"), s("销售经理")}, {QStringLiteral("TJoinDate"), QDate(2012, 3, 1)},
+             {QStringLiteral("TAge"), today.year() - 1986}, {QStringLiteral("TType"), s("客户拜访")}, {QStringLiteral("TBeginTime"), at(-1, 7, 45)},
+             {QStringLiteral("TEndTime"), at(-3, 20, 0)}, {QStringLiteral("TDayAmount"), 3}, {QStringLiteral("TDocuments"), s("机票行程单")},
+             {QStringLiteral("TSubject"), s("赴成都天府水务集团洽谈配电改造项目，现场勘察并确认技术方案。")},
+             {QStringLiteral("THandover"), s("报价事务交王芳处理。")}, {QStringLiteral("TApplicant"), s("张伟")},
+             {QStringLiteral("TDeptManager"), s("张伟")}, {QStringLiteral("THRManager"), s("李娜")}, {QStringLiteral("TGeneralManager"), s("陈立新")}});
+    byTable("TPrivateCar", 1, QStringLiteral("PCarCode"), QStringLiteral("PCarDate"),
+            {{QStringLiteral("PCarMaker"), maker}, {QStringLiteral("PCarType"), s("公务用车")}, {QStringLiteral("PCarPlate"), s("苏E·8K261")},
+             {QStringLiteral("PCarDept"), s("销售部")}, {QStringLiteral("PCarDeptManager"), s("张伟")}, {QStringLiteral("PCarHrHead"), s("李娜")},
+             {QStringLiteral("PCarSecurityGuard"), s("周强")}, {QStringLiteral("PCarOtherPersonnel"), s("王芳")},
+             {QStringLiteral("PCarDestination"), s("无锡新区")}, {QStringLiteral("PCarBeginFTime"), at(1, 8, 30)},
+             {QStringLiteral("PCarEndFTime"), at(1, 17, 0)}, {QStringLiteral("PCarBeginTime"), at(1, 8, 40)}, {QStringLiteral("PCarEndTime"), at(1, 16, 25)},
+             {QStringLiteral("PCarBeginMileage"), 48215.0}, {QStringLiteral("PCarEndMileage"), 48342.0}, {QStringLiteral("PCarFuelCosts"), 96.5},
+             {QStringLiteral("PCarRoadToll"), 45.0}, {QStringLiteral("PCarStroke"), s("苏州—无锡往返")},
+             {QStringLiteral("PCarSubject"), s("送技术资料并参加客户项目协调会。")}});
+    byId(5, "TContactLetter", 2, QStringLiteral("CLCode"), QStringLiteral("CLDate"),
+         {{QStringLiteral("CLMaker"), maker}, {QStringLiteral("CLType"), s("工作联络")}, {QStringLiteral("CLfhDepart"), s("销售部")},
+          {QStringLiteral("CLshDepart"), s("生产部")}, {QStringLiteral("CLTheme"), s("天府水务项目开关柜交期确认")},
+          {QStringLiteral("CLSubject"), s("天府水务集团配电改造项目共 12 面低压开关柜，客户要求下月 20 日前到货，请生产部核实排产并回复。")},
+          {QStringLiteral("CLMeasure"), s("生产部优先排产，外购元件由采购部加急。")}, {QStringLiteral("CLResult"), s("已确认交期")}});
+    byId(11, "TStockList", 1, QStringLiteral("SlCode"), QStringLiteral("SlDate"),
+         {{QStringLiteral("SlMaker"), maker}, {QStringLiteral("SlType"), s("生产物料")}, {QStringLiteral("SlDept"), s("生产部")},
+          {QStringLiteral("SlPurchaseDate"), today}, {QStringLiteral("SlRequiredDate"), today.addDays(7)}, {QStringLiteral("SlPeriod"), s("一周")},
+          {QStringLiteral("SlResult"), s("待采购")}, {QStringLiteral("SlDeptHead"), s("赵磊")}, {QStringLiteral("SlDeptManager"), s("赵磊")},
+          {QStringLiteral("SlGeneralManager"), s("陈立新")}, {QStringLiteral("SlRemark"), s("天府水务项目用料")}});
+    const QString stock = Db::scalar(db, QStringLiteral("select max(SlCode) from TStockList")).toString();
+    struct Line { const char *code, *name, *spec, *model, *units, *supplier; double amount, price; };
+    const Line lines[] = {{"SP00001", "塑壳断路器", "3P 250A", "NM1-250S", "台", "正泰电器", 12, 680},
+                          {"SP00002", "交流接触器", "AC220V 95A", "CJX2-9511", "只", "正泰电器", 24, 215.5},
+                          {"SP00003", "冷轧钢板", "1.5mm", "SPCC", "张", "苏州精工钣金", 40, 168}};
+    for (const Line &l : lines)
+        insertValues(db, QStringLiteral("TStockLists"), {{QStringLiteral("SlCode"), stock}, {QStringLiteral("SlsGoodsCode"), s(l.code)},
+                                                         {QStringLiteral("SlsGoodsName"), s(l.name)}, {QStringLiteral("SlsGoodsSpec"), s(l.spec)},
+                                                         {QStringLiteral("SlsGoodsModel"), s(l.model)}, {QStringLiteral("SlsGoodsUnits"), s(l.units)},
+                                                         {QStringLiteral("SlsAmount"), l.amount}, {QStringLiteral("SlsPrice"), l.price},
+                                                         {QStringLiteral("SlsMoney"), l.amount * l.price}, {QStringLiteral("SlsSupplier"), s(l.supplier)},
+                                                         {QStringLiteral("SlsRequiredDate"), today.addDays(7)}});
+    struct Lb { const char *t1, *t2, *t3, *t4, *t5; double n1; };
+    const Lb labels[] = {{"SP00001", "塑壳断路器 NM1-250S", "3P 250A", "成品仓 A-03", "正泰电器", 12},
+                         {"SP00002", "交流接触器 CJX2-9511", "AC220V 95A", "成品仓 A-07", "正泰电器", 24},
+                         {"SP00003", "冷轧钢板 SPCC", "1.5mm", "原料仓 B-01", "苏州精工钣金", 40},
+                         {"SP00004", "低压开关柜 GCS", "800×600×2200", "装配区 C-12", "本厂", 2}};
+    for (const Lb &l : labels)
+        insertValues(db, QStringLiteral("TLabel"), {{QStringLiteral("LbText01"), s(l.t1)}, {QStringLiteral("LbText02"), s(l.t2)},
+                                                    {QStringLiteral("LbText03"), s(l.t3)}, {QStringLiteral("LbText04"), s(l.t4)},
+                                                    {QStringLiteral("LbText05"), s(l.t5)}, {QStringLiteral("LbDate01"), today},
+                                                    {QStringLiteral("LbNumber01"), l.n1}});
+}
+
 } // namespace
 
 void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
@@ -499,6 +621,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
         }
     }
     addSampleRegisters(db, today);
+    addSampleOffice(db, today);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 namespace DemoData {
 // Company profile, categories, clients and suppliers, goods, a few quotations
 // and contracts with line items, components, payment records and warnings,
-// a few documents of each finance register and the firm's bank accounts.
+// a few documents of each register, work cards, labels and the firm's bank accounts.
 void addSampleFirm(const QSqlDatabase &db, const QDate &today);
 
 struct Sizes {

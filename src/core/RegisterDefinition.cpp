@@ -26,7 +26,11 @@ QStringList RegisterDef::editableColumns() const
 
 void RegisterDef::check() const
 {
-    QStringList names = {table, idColumn, makerColumn, dateColumn};
+    QStringList names = {table, idColumn};
+    // Lists kept for printing have neither maker nor date.
+    for (const QString &c : {makerColumn, dateColumn})
+        if (!c.isEmpty())
+            names << c;
     if (isNumbered() || !codeColumn.isEmpty())
         names << codeColumn;
     if (hasLines())
@@ -62,7 +66,8 @@ void RegisterDef::check() const
 const QList<RegisterDef> &RegisterDefs::all()
 {
     static const QList<RegisterDef> list = [] {
-        QList<RegisterDef> l = {payAndRec(), writeOffsBill(), signInvoice(), cheque()};
+        QList<RegisterDef> l = {payAndRec(), writeOffsBill(), signInvoice(), cheque(), send(), sample(), leave(), travel(), privateCar(), contactLetter(), stockList(),
+                                  workCard(), label()};
         for (const RegisterDef &d : l)
             d.check();
         return l;

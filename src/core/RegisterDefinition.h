@@ -24,7 +24,10 @@
 //               ("TfrmSeachPayAndRec", "查询收支", "TsSeachPayAndRec");
 //               no searchClass: no search screen (work cards, labels)
 //   table       table, idColumn (identity, orders search results and keys
-//               every write), codeColumn, makerColumn, dateColumn
+//               every write), codeColumn, makerColumn, dateColumn; a list
+//               kept for printing (work cards, labels) has no maker or date
+//               column, and its code column is its first field, which
+//               Delete tests for an empty screen
 //   lines       lines.table / idColumn / codeColumn; empty table: a single-
 //               table register (no 增行/删行, no line grid)
 //   numbering   ByBillId (billId, NextBillNoByID) or ByTable (NextBillNo on
@@ -47,7 +50,11 @@
 //               requiredMessage; newDefaults (business date, a text, now)
 //   copy        copyMode and copyColumns (the copy buffer)
 //   fields      the edit page(s): one RegisterField per field, in order;
-//               pairsPerRow caption/field pairs per row
+//               pairsPerRow caption/field pairs per row; captionsFromGrid:
+//               the list grid's caption of each column + "：" instead
+//   tool bar    findWithoutSearch ("查找 &F" without a search screen, doing
+//               nothing); rights.importList: "导入 &I" opens the import of
+//               the list grid's table ("TfrmImport|<gridList>")
 //   side bar    sideBar: the "基础资料" items (dictionary type, right, caption)
 //   search      searchBase, criteria (in the order their conditions are
 //               appended), radios, datePairs, scope, searchOrder*, and what
@@ -152,6 +159,7 @@ struct RegisterDef {
         RightOnly,              // the command only asks its right
         RightAndFlag,           // ... and marks the next save as new (nothing copied)
         Buffer,                 // New, then the copy columns of the current document
+        Inert,                  // the command stands on the tool bar and does nothing
     };
     enum class SearchBase {
         Plain,                  // the header table alone
@@ -181,6 +189,7 @@ struct RegisterDef {
     };
     struct Rights {
         QString module, create, edit, copy, remove, audit, unaudit, close, reopen, exportList, print;
+        QString importList;     // not empty: "导入 &I" under this right
         QString searchView, searchExport, searchPrint;
         QString scopeDepartment, scopeAll;
     };
@@ -247,7 +256,9 @@ struct RegisterDef {
     // Edit fields and side bar.
     QList<RegisterField> fields;
     int pairsPerRow = 4;
+    bool captionsFromGrid = false;
     QList<RegisterSideItem> sideBar;
+    bool findWithoutSearch = false;
 
     // Search.
     SearchBase searchBase = SearchBase::Operators;
@@ -292,4 +303,24 @@ RegisterDef payAndRec();
 RegisterDef writeOffsBill();
 RegisterDef signInvoice();
 RegisterDef cheque();
+
+// The staff registers.
+RegisterDef leave();
+RegisterDef travel();
+RegisterDef privateCar();
+RegisterDef contactLetter();
+
+// Shipments and samples.
+RegisterDef send();
+RegisterDef sample();
+// The parts of a shipment's sender (SendJj...) and recipient (SendSj...),
+// in the order "交换 &O" swaps them and the copy buffer keeps them.
+const QStringList &sendPartyFields();
+
+// Purchase requisitions.
+RegisterDef stockList();
+
+// Work cards and labels.
+RegisterDef workCard();
+RegisterDef label();
 }

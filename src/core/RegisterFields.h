@@ -28,6 +28,13 @@ inline F employee(const char *column, const QString &caption)
 {
     return choice(column, caption, QStringLiteral("雇员资料"));
 }
+// A field offering the values already stored in its column.
+inline F distinct(const char *column, const QString &caption, int span = 1)
+{
+    F f = text(column, caption, span);
+    f.kind = F::Distinct;
+    return f;
+}
 inline F number(const char *column, const QString &caption, int decimals = -1)
 {
     F f = text(column, caption);
@@ -117,6 +124,33 @@ inline RegisterSideItem side(const char *name, const QString &caption, const cha
                              const QString &windowCaption, bool separatorBefore = false)
 {
     return RegisterSideItem{QLatin1String(name), caption, QLatin1String(right), otherType, windowCaption, separatorBefore};
+}
+
+// The rights of a register whose commands are numbered after its module
+// `m` (create, edit ... as suffixes) and whose search rights are `search` +
+// B1, B2, B3 (view, export, print) and B4 (department) / B5 (all), or B4
+// (all) alone.
+inline RegisterDef::Rights registerRights(const QString &m, const char *create, const char *edit, const char *copy, const char *remove,
+                                          const char *audit, const char *exportList, const char *print, const QString &search,
+                                          bool department)
+{
+    RegisterDef::Rights r;
+    r.module = m;
+    r.create = m + QLatin1String(create);
+    r.edit = m + QLatin1String(edit);
+    if (copy)
+        r.copy = m + QLatin1String(copy);
+    r.remove = m + QLatin1String(remove);
+    r.audit = m + QLatin1String(audit);
+    r.exportList = m + QLatin1String(exportList);
+    r.print = m + QLatin1String(print);
+    r.searchView = search + QStringLiteral("B1");
+    r.searchExport = search + QStringLiteral("B2");
+    r.searchPrint = search + QStringLiteral("B3");
+    if (department)
+        r.scopeDepartment = search + QStringLiteral("B4");
+    r.scopeAll = search + (department ? QStringLiteral("B5") : QStringLiteral("B4"));
+    return r;
 }
 
 inline RegisterDatePair datePair(const char *column, const QString &from = QStringLiteral("日期始于："),

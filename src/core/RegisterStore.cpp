@@ -126,7 +126,8 @@ QVariant writeDocument(const RegisterDef &def, const RecordSet *header, const Re
 {
     const QSqlRecord headRec = tableRecord(def.table);
     QVariantMap values = rowValues(header, header->currentRow(), headRec);
-    if (!def.codeColumn.isEmpty())
+    // A list's first field is the user's, empty or not.
+    if (def.isNumbered())
         setValueOf(values, def.codeColumn, code);
     QVariant headId = valueOf(values, def.idColumn);
     if (isNew) {
@@ -448,12 +449,12 @@ void RegisterStore::search(RecordSet *rs, const RegisterDef &def, const SearchIn
     rs->open();
 }
 
-QList<QVariantMap> RegisterStore::counterpartBanks(const QString &partial, int limit)
+QList<QVariantMap> RegisterStore::counterpartsNamed(const QString &partial, int limit)
 {
     const QString pattern = QStringLiteral("%") + Db::likeEscape(partial) + QStringLiteral("%");
     const QString name = Session::current().operatorName;
     QVariantList binds{pattern, QStringLiteral("客户")};
-    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
+    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh, ClientContact, ClientContactMP, ClientTel, ClientAddress, ClientZip from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
     if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
         binds << name;
@@ -478,6 +479,17 @@ QList<ReportDataset> RegisterStore::printDatasets(int printId, const QString &co
         throw DbError(QStringLiteral("%1“%2”不存在。").arg(def->caption, code));
     const bool edit = def->printEdit == printId;
     QList<ReportDataset> out;
+    if (!def->isNumbered()) {
+        // A list prints from its whole list, standing on the row asked for.
+        ReportDataset all = ReportDataset::fromRows(def->editListDataset,
+                                                    Db::rows(QStringLiteral("select * from %1 order by %2").arg(id(def->table), id(def->idColumn))));
+        for (int r = 0; r < all.rowCount(); ++r)
+            if (all.value(r, def->codeColumn).toString() == code) {
+                all.setCurrent(r);
+                break;
+            }
+        return {all};
+    }
     const QString headerName = edit ? def->editListDataset : def->searchDataset;
     QString sql = QStringLiteral("select * from %1 where %2 = ?").arg(id(def->table), id(def->codeColumn));
     if (!edit && def->searchBase == RegisterDef::SearchBase::Lines)

@@ -71,13 +71,15 @@ struct SearchInput {
 QString searchSql(const RegisterDef &def, const SearchInput &in, QVariantList *binds);
 void search(RecordSet *rs, const RegisterDef &def, const SearchInput &in);
 
-// Clients and suppliers whose name contains `partial`, with bank and
-// account (at most `limit`); an operator restricted to his own clients or
-// suppliers sees only those.
-QList<QVariantMap> counterpartBanks(const QString &partial, int limit = 2);
+// Clients and suppliers whose name contains `partial`, with bank, account,
+// contact, phones, address and zip (at most `limit`); an operator restricted
+// to his own clients or suppliers sees only those.
+QList<QVariantMap> counterpartsNamed(const QString &partial, int limit = 2);
 
 // The datasets a template of `printId` sees for document `code` (the
 // register whose edit or search screen prints with that PrintID), as the
 // screens hand them over; false in `handled` when no register prints there.
+// A list kept for printing (work cards, labels) hands over all its rows,
+// standing on the first whose first field is `code`.
 QList<ReportDataset> printDatasets(int printId, const QString &code, bool *handled);
 }

@@ -40,7 +40,7 @@ RegisterHooks CheckHooks()
             const QString account = QLatin1String(side.account);
             QObject::connect(company, &QLineEdit::textChanged, s, [s, company, bank, account](const QString &text) {
                 QList<QVariantMap> found;
-                if (!text.trimmed().isEmpty() && !TryDb([&] { found = RegisterStore::counterpartBanks(text.trimmed()); }))
+                if (!text.trimmed().isEmpty() && !TryDb([&] { found = RegisterStore::counterpartsNamed(text.trimmed()); }))
                     return;
                 if (found.size() == 1) {
                     const QString name = RowValue(found.first(), QStringLiteral("ClientName")).toString();

@@ -1,5 +1,6 @@
 #include "RegisterEditScreen.h"
 
+#include "core/GridDefinition.h"
 #include "core/RecordSet.h"
 #include "core/RegisterStore.h"
 #include "core/Rights.h"
@@ -76,7 +77,9 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
 
     f->addCommand({"btnNew", QStringLiteral("新建 &N"), r.create, Guard::Logged, "document-new"}, [this] { startNew(false); });
     f->addCommand({"btnEdit", QStringLiteral("编辑 &E"), r.edit, Guard::Logged, "document-properties"}, [this] { editDocument(); });
-    if (m_def.copyMode != RegisterDef::CopyMode::None)
+    if (m_def.copyMode == RegisterDef::CopyMode::Inert)
+        f->addCommand({"btnCopy", QStringLiteral("复制 &C"), QString(), Guard::Silent, "edit-copy"}, [] {});
+    else if (m_def.copyMode != RegisterDef::CopyMode::None)
         f->addCommand({"btnCopy", QStringLiteral("复制 &C"), r.copy, Guard::Logged, "edit-copy"}, [this] { copyDocument(); });
     f->addCommand({"btnDelete", QStringLiteral("删除 &D"), QString(), Guard::Logged, "edit-delete"}, [this] { deleteDocument(); });
     if (m_def.hasLines()) {
@@ -91,6 +94,8 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
     if (m_def.hasSearch())
         f->addCommand({"btnFind", QStringLiteral("查找 &F"), QString(), Guard::Logged, "edit-find"},
                       [this] { ScreenRegistry::openTab(m_def.searchClass); });
+    else if (m_def.findWithoutSearch)
+        f->addCommand({"btnFind", QStringLiteral("查找 &F"), QString(), Guard::Silent, "edit-find"}, [] {});
     if (m_def.printEdit >= 0)
         f->addPrintCommand({"btnPrint", QStringLiteral("打印 &P"), r.print, Guard::Enable, "document-print"}, m_def.printEdit,
                            [this]() -> QList<ReportDataset> {
@@ -106,8 +111,11 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
         f->addCommand({"btnAudit", m_def.auditCaption, QString(), Guard::Logged, "emblem-default"}, [this] { toggleAudit(); });
     if (m_def.hasClosing())
         f->addCommand({"btnFinish", kCloseCaption, QString(), Guard::Logged, "changes-prevent"}, [this] { toggleClose(); });
-    f->addCommand({"btnExport", QStringLiteral("导出 &E"), r.exportList, Guard::Logged, "document-save-as"},
-                  [this] { ExportGrid(m_list, m_def.exportEdit, true); });
+    if (!r.importList.isEmpty())
+        f->addCommand({"btnImport", QStringLiteral("导入 &I"), r.importList, Guard::Logged, "document-open"}, [this] { importList(); });
+    if (!r.exportList.isEmpty())
+        f->addCommand({"btnExport", QStringLiteral("导出 &E"), r.exportList, Guard::Logged, "document-save-as"},
+                      [this] { ExportGrid(m_list, m_def.exportEdit, true); });
     f->addCommand({"btnRefresh", QStringLiteral("刷新 &R"), QString(), Guard::Logged, "view-refresh"}, [this] { refresh(); });
     f->addCommand({"btnClose", QStringLiteral("关闭 &C"), QString(), Guard::Logged, "window-close"}, [this] { closeScreen(); });
 
@@ -149,6 +157,7 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
     right->setChildrenCollapsible(false);
 
     QList<SideMenuEntry> side;
+    // A list without dictionaries has no side bar.
     for (const RegisterSideItem &item : std::as_const(m_def.sideBar)) {
         if (item.separatorBefore)
             side << SideMenuEntry{};
@@ -157,18 +166,20 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
     }
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("splMain"));
-    split->addWidget(BuildSideMenu(f, this, QStringLiteral("基础资料"), side));
+    if (!side.isEmpty())
+        split->addWidget(BuildSideMenu(f, this, QStringLiteral("基础资料"), side));
     split->addWidget(right);
-    split->setStretchFactor(0, 0);
+    split->setStretchFactor(0, side.isEmpty() ? 1 : 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({150, 1000});
+    if (!side.isEmpty())
+        split->setSizes({150, 1000});
     f->content()->addWidget(split, 1);
     m_count = f->make<QLabel>("lblCount");
     f->statusBar()->addWidget(m_count, 1);
 
     QList<ScreenFrame::StateRule> rules;
     for (const char *name : {"btnNew", "btnEdit", "btnCopy", "btnDelete", "btnFirst", "btnPrior", "btnNext", "btnLast", "btnPrint", "btnAudit",
-                             "btnFinish", "btnExport", "btnRefresh"})
+                             "btnFinish", "btnImport", "btnExport", "btnRefresh"})
         if (f->command(QLatin1String(name)))
             rules << ScreenFrame::StateRule(name, true, false);
     for (const char *name : {"btnAddLine", "btnDeleteLine", "btnSave", "btnCancel"})
@@ -177,6 +188,8 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
     for (const char *name : {"btnFind", "btnClose"})
         if (f->command(QLatin1String(name)))
             rules << ScreenFrame::StateRule(name, true, true);
+    for (QToolButton *b : std::as_const(m_nowButtons))
+        rules << ScreenFrame::StateRule(b, false, true);
     // The list is locked while a document is edited: it is left by 保存 or 取消 only.
     rules << ScreenFrame::StateRule(m_list->view(), true, false) << ScreenFrame::StateRule(m_list->searchField(), true, false);
     f->declareStates(rules);
@@ -213,13 +226,23 @@ void RegisterEditScreen::buildFields(QTabWidget *pages)
         owned << g;
         return g;
     };
+    // The firm's names of the columns, read once at open.
+    QHash<QString, QString> gridCaptions;
+    if (m_def.captionsFromGrid)
+        TryDb([&] {
+            for (const RegisterField &fd : std::as_const(m_def.fields)) {
+                const QString c = GridDefinitions::caption(m_def.gridList, fd.column).trimmed();
+                if (!c.isEmpty())
+                    gridCaptions.insert(fd.column, c + QStringLiteral("："));
+            }
+        });
     for (const RegisterField &fd : std::as_const(m_def.fields)) {
         FieldGrid *g = gridFor(fd.page);
         if (fd.newRow)
             g->newRow();
         QWidget *w = nullptr;
         QLayout *withButton = nullptr;
-        QString caption = fd.caption;
+        QString caption = gridCaptions.value(fd.column, fd.caption);
         switch (fd.kind) {
         case RegisterField::Text:
             w = make.text(fd.column);
@@ -258,10 +281,14 @@ void RegisterEditScreen::buildFields(QTabWidget *pages)
                 auto *button = f->make<QToolButton>(("btnNow" + fd.column.toLatin1()).constData());
                 button->setText(QStringLiteral("现在"));
                 button->setFocusPolicy(Qt::NoFocus);
-                connect(button, &QToolButton::clicked, dt, [dt] {
-                    if (!dt->isReadOnly())
+                // Browsing, a date field is disabled rather than read-only:
+                // the button asks the screen's state.
+                connect(button, &QToolButton::clicked, dt, [this, dt] {
+                    if (editing() && !dt->isReadOnly())
                         dt->setValue(QDateTime::currentDateTime());
                 });
+                if (!fd.readOnly)
+                    m_nowButtons << button;
                 auto *row = new QHBoxLayout;
                 row->setContentsMargins(0, 0, 0, 0);
                 row->setSpacing(2);
@@ -434,10 +461,12 @@ bool RegisterEditScreen::startNew(bool askRight)
     SetEdit();
     m_header->insert();
     m_newDocument = true;
-    m_header->setFieldValue(m_def.dateColumn, today);
+    if (!m_def.dateColumn.isEmpty())
+        m_header->setFieldValue(m_def.dateColumn, today);
     if (!m_def.codeColumn.isEmpty() && m_def.isNumbered())
         m_header->setFieldValue(m_def.codeColumn, code);
-    m_header->setFieldValue(m_def.makerColumn, Session::current().operatorName);
+    if (!m_def.makerColumn.isEmpty())
+        m_header->setFieldValue(m_def.makerColumn, Session::current().operatorName);
     for (const RegisterDef::Default &d : std::as_const(m_def.newDefaults)) {
         switch (d.value) {
         case RegisterDef::DefaultValue::BusinessDate:
@@ -467,6 +496,7 @@ bool RegisterEditScreen::copyDocument()
         return false;
     switch (m_def.copyMode) {
     case RegisterDef::CopyMode::None:
+    case RegisterDef::CopyMode::Inert:
         return false;
     case RegisterDef::CopyMode::RightOnly:
         return true;
@@ -493,7 +523,8 @@ bool RegisterEditScreen::copyDocument()
 
 bool RegisterEditScreen::editDocument()
 {
-    if (editing() || currentCode().isEmpty())
+    // A numbered document needs its number; a list row may have every field empty.
+    if (editing() || m_header->currentRow() < 0 || (m_def.isNumbered() && currentCode().isEmpty()))
         return false;
     if (anyFilled(m_def.editLocks())) {
         Messages::info(m_def.editLockMessage);
@@ -562,11 +593,11 @@ bool RegisterEditScreen::saveDocument()
         return false;
     }
     const QString shown = currentCode();
-    const QDate date = VariantToDate(m_header->fieldValue(m_def.dateColumn));
+    const QDate date = m_def.dateColumn.isEmpty() ? QDate() : VariantToDate(m_header->fieldValue(m_def.dateColumn));
     // A failure throws before anything below: the document stays in the edit state.
     const RegisterStore::Saved saved = RegisterStore::save(m_def, m_header, m_lines, m_newDocument, date);
     const int row = m_header->currentRow();
-    if (!m_def.codeColumn.isEmpty())
+    if (m_def.isNumbered())
         m_header->setValue(row, m_def.codeColumn, saved.code);
     if (m_newDocument && saved.id.isValid())
         m_header->setValue(row, m_def.idColumn, saved.id);
@@ -673,4 +704,17 @@ bool RegisterEditScreen::showDocument(const QString &code)
     SetDefault();
     loadList(code);
     return true;
+}
+
+void RegisterEditScreen::importList()
+{
+    if (editing())
+        return;
+    // The import window belongs to the administration; without it the command says so.
+    if (!ScreenRegistry::hasDialog(QStringLiteral("TfrmImport"))) {
+        Messages::info(QStringLiteral("该功能尚未提供"));
+        return;
+    }
+    ScreenRegistry::runDialog(QStringLiteral("TfrmImport|%1").arg(m_def.gridList), this);
+    refresh();
 }

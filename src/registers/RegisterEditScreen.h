@@ -2,7 +2,7 @@
 // The edit screen of every register, built from its definition
 // (core/RegisterDefinition.h): the tool bar with 新建, 编辑, 复制, 删除,
 // 增行, 删行, 保存, 取消, the row navigation, 查找, 打印, 审核 (核销), 结案,
-// 导出, 刷新 and 关闭; the side bar "基础资料"; the page "基本信息" with the
+// 导入, 导出, 刷新 and 关闭; the side bar "基础资料"; the page "基本信息" with the
 // header fields; the list of documents with its quick search and, in line
 // registers, the line grid; the status line "记录总数：". The window class
 // name (TfrmPayAndRec, TfrmCheck ...) is the definition's.
@@ -62,6 +62,8 @@ public:
     void toggleAudit();
     void toggleClose();
     void refresh();
+    // "导入 &I": the import of the list grid's table, then the list anew.
+    void importList();
     // Lists only the document `code` from now on (until the screen closes);
     // false while a document is being edited.
     bool showDocument(const QString &code);
@@ -101,6 +103,7 @@ private:
     bool m_sized = false;
     QHash<QString, QWidget *> m_fieldWidgets;
     QList<QToolButton *> m_pickerButtons;
+    QList<QToolButton *> m_nowButtons;
     QString m_onlyCode;
     qint64 m_total = 0;
     bool m_newDocument = false;

@@ -1,6 +1,7 @@
 #include "RegisterScreens.h"
 #include "ChooseBankForPayAndRecFrm.h"
 #include "FinanceRegisters.h"
+#include "OfficeRegisters.h"
 #include "RegisterSearchScreen.h"
 
 #include "ui/ScreenRegistry.h"
@@ -24,6 +25,10 @@ void RegisterRegisterScreens()
     registerRegister(RegisterDefs::writeOffsBill(), WriteOffsBillHooks());
     registerRegister(RegisterDefs::signInvoice(), SignInvoiceHooks());
     registerRegister(RegisterDefs::cheque(), CheckHooks());
+    registerRegister(RegisterDefs::send(), SendHooks());
+    for (const RegisterDef &def : {RegisterDefs::sample(), RegisterDefs::leave(), RegisterDefs::travel(), RegisterDefs::privateCar(), RegisterDefs::contactLetter(),
+                                   RegisterDefs::stockList(), RegisterDefs::workCard(), RegisterDefs::label()})
+        registerRegister(def, {});
     ScreenRegistry::registerPicker(QStringLiteral("TfrmChooseBankForPayAndRec"), [](QWidget *under) {
         TfrmChooseBankForPayAndRec picker(under);
         return picker.choose(under);

@@ -119,7 +119,8 @@ QList<DesignInspector::Prop> DesignInspector::propsFor(const DesignRef &ref) con
         p << Prop{"height", QStringLiteral("高度(mm)"), Number, {}, {}, 0, 1000};
         switch (b.type) {
         case ReportBand::MasterData:
-            p << Prop{"dataset", QStringLiteral("数据集"), Dataset} << Prop{"keepTogether", QStringLiteral("与明细同页"), Bool};
+            p << Prop{"dataset", QStringLiteral("数据集"), Dataset} << Prop{"keepTogether", QStringLiteral("与明细同页"), Bool}
+              << Prop{"columns", QStringLiteral("分栏数"), Number, {}, {}, 1, 20};
             break;
         case ReportBand::DetailData:
             p << Prop{"dataset", QStringLiteral("数据集"), Dataset} << Prop{"master", QStringLiteral("主数据集"), Dataset}
@@ -202,6 +203,7 @@ QVariant DesignInspector::read(const DesignRef &ref, const QString &k) const
         if (k == QLatin1String("printOnFirstPage")) return b.printOnFirstPage;
         if (k == QLatin1String("startNewPage")) return b.startNewPage;
         if (k == QLatin1String("keepTogether")) return b.keepTogether;
+        if (k == QLatin1String("columns")) return b.columns;
         return {};
     }
     if (k == QLatin1String("reportName")) return t.name;
@@ -308,6 +310,7 @@ void DesignInspector::write(const QString &k, const QVariant &v)
                 else if (k == QLatin1String("printOnFirstPage")) b.printOnFirstPage = v.toBool();
                 else if (k == QLatin1String("startNewPage")) b.startNewPage = v.toBool();
                 else if (k == QLatin1String("keepTogether")) b.keepTogether = v.toBool();
+                else if (k == QLatin1String("columns")) b.columns = qBound(1, qRound(v.toDouble()), 20);
             } else {
                 if (k == QLatin1String("reportName")) t.name = v.toString().trimmed();
                 else if (k == QLatin1String("reportFont")) t.fontFamily = v.toString().trimmed();

@@ -142,6 +142,11 @@ struct Report::Private {
     double bodyBottom = 0;
     bool pageHasContent = false;
     QList<int> activeHeaders;    // column headers of the dataset being printed
+    // A master band printed in columns: the column the next row takes, and
+    // the top and height of the row of columns being filled.
+    int column = 0;
+    double rowTop = 0;
+    double rowHeight = 0;
     int currentBand = -1;
 
     const ReportTemplate &t() const { return *tmpl; }
@@ -164,6 +169,7 @@ struct Report::Private {
     double measure(const ReportObject &obj, const QString &text) const;
     QList<ReportItem> renderBand(int band, double *height);
     void placeBand(int band);
+    void placeInColumns(int band);
     void emitBand(int band, const QList<ReportItem> &items, double height, double top);
     void startPage();
     void endPage();
@@ -864,6 +870,8 @@ void Report::Private::endPage()
 
 void Report::Private::placeBand(int b)
 {
+    // Any other band starts below the row of columns being filled.
+    column = 0;
     const ReportBand &band = t().bands.at(b);
     if (!band.printIf.isEmpty() && !evalBool(band.printIf, b))
         return;
@@ -880,6 +888,32 @@ void Report::Private::placeBand(int b)
     }
     emitBand(b, items, h, y);
     y += h;
+    pageHasContent = true;
+}
+
+void Report::Private::placeInColumns(int b)
+{
+    const ReportBand &band = t().bands.at(b);
+    if (!band.printIf.isEmpty() && !evalBool(band.printIf, b))
+        return;
+    double h = 0;
+    QList<ReportItem> items = renderBand(b, &h);
+    if (column == 0) {
+        if (y + h > bodyBottom + 1e-6 && pageHasContent) {
+            endPage();
+            startPage();
+            items = renderBand(b, &h);
+        }
+        rowTop = y;
+        rowHeight = 0;
+    }
+    const double width = (t().paperWidth() - t().marginLeft - t().marginRight) / band.columns;
+    for (ReportItem &it : items)
+        it.rect.translate(column * width, 0);
+    emitBand(b, items, h, rowTop);
+    rowHeight = qMax(rowHeight, h);
+    y = rowTop + rowHeight;
+    column = (column + 1) % band.columns;
     pageHasContent = true;
 }
 
@@ -973,7 +1007,10 @@ void Report::Private::printData(int master)
                 startPage();
             }
         }
-        placeBand(master);
+        if (mb.columns > 1)
+            placeInColumns(master);
+        else
+            placeBand(master);
         accumulate(mb.dataset);
         for (const Detail &det : details) {
             const QString key = states.at(ds).data.value(r, det.masterCol).toString();
@@ -987,6 +1024,7 @@ void Report::Private::printData(int master)
             }
         }
     }
+    column = 0;
     for (int g = groupHeaders.size() - 1; g >= 0; --g)
         if (g < groupFooters.size())
             placeBand(groupFooters.at(g));

@@ -256,6 +256,10 @@ ReportTemplate ReportTemplate::fromJson(const QByteArray &bytes)
         band.printOnFirstPage = flag(b, "printOnFirstPage", true);
         band.startNewPage = flag(b, "startNewPage", false);
         band.keepTogether = flag(b, "keepTogether", false);
+        const double columns = number(b, "columns", 1, bw);
+        if (columns < 1 || columns > 20 || columns != int(columns))
+            throw ReportError(QStringLiteral("报表模板已损坏：%1的列数应为 1 到 20 的整数。").arg(bw));
+        band.columns = int(columns);
         const bool needsData = band.type == ReportBand::MasterData || band.type == ReportBand::DetailData
             || band.type == ReportBand::GroupHeader || band.type == ReportBand::GroupFooter || band.type == ReportBand::DataFooter;
         if (needsData && band.dataset.isEmpty())
@@ -303,6 +307,7 @@ QByteArray ReportTemplate::toJson() const
         if (!band.printOnFirstPage) b.insert(QStringLiteral("printOnFirstPage"), false);
         if (band.startNewPage) b.insert(QStringLiteral("startNewPage"), true);
         if (band.keepTogether) b.insert(QStringLiteral("keepTogether"), true);
+        if (band.columns > 1) b.insert(QStringLiteral("columns"), band.columns);
         QJsonArray os;
         for (const ReportObject &o : band.objects)
             os.append(writeObject(o));

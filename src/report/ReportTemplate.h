@@ -72,6 +72,9 @@ struct ReportBand {
     bool printOnFirstPage = true; // page header
     bool startNewPage = false;
     bool keepTogether = false;
+    // Master data: rows side by side in this many columns of equal width
+    // (a sheet of labels), filled left to right, then downwards.
+    int columns = 1;
     QList<ReportObject> objects;
 };
 

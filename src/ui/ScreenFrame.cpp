@@ -99,6 +99,18 @@ QAction *ScreenFrame::addCommand(const Command &c, std::function<void()> handler
     return a;
 }
 
+QAction *ScreenFrame::insertCommand(const Command &c, const QString &before, std::function<void()> handler)
+{
+    QAction *next = command(before);
+    if (!next)
+        return addCommand(c, std::move(handler));
+    QAction *a = create(c, std::move(handler));
+    toolBar()->insertAction(next, a);
+    if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a)))
+        b->setObjectName(a->objectName());
+    return a;
+}
+
 void ScreenFrame::addSeparator()
 {
     toolBar()->addSeparator();

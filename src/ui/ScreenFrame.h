@@ -79,6 +79,9 @@ public:
     // it (for menus and keys). The handler runs inside TryDb once the right
     // is granted.
     QAction *addCommand(const Command &c, std::function<void()> handler);
+    // The same, standing on the tool bar before the command `before`
+    // (a command a screen adds to a built tool bar, ahead of "关闭 &C").
+    QAction *insertCommand(const Command &c, const QString &before, std::function<void()> handler);
     QAction *makeCommand(const Command &c, std::function<void()> handler);
     void addSeparator();
     // A tool-bar command that drops `menu` down when pressed.

@@ -1,7 +1,7 @@
 #pragma once
 // What the register suites share: the operator they log in as, commands
 // triggered by name, rows written straight into a table, counts, and a
-// login holding exactly some rights.
+// login holding exactly some rights, a stored value.
 #include "support/TestDb.h"
 #include "core/Session.h"
 
@@ -32,6 +32,12 @@ inline void insertRow(const QString &table, const QVariantMap &v)
         binds << it.value();
     }
     Db::exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), binds);
+}
+
+// A column of the stored row whose code column holds `code`.
+inline QVariant stored(const QString &table, const QString &codeColumn, const QString &code, const QString &column)
+{
+    return Db::scalar(QStringLiteral("select %1 from %2 where %3 = ?").arg(column, table, codeColumn), {code});
 }
 
 inline int count(const QString &sql, const QVariantList &binds = {})

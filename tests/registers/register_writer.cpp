@@ -42,13 +42,21 @@ int main(int argc, char **argv)
         RegisterStore::openList(&header, *def, QStringLiteral("\x01none"));
         for (int i = 0; i < count; ++i) {
             const QDate today = QDate::currentDate();
-            const QString shown = RegisterStore::nextNumber(*def, today);
+            // A list's first field is typed: each workstation its own.
+            const QString shown = def->isNumbered() ? RegisterStore::nextNumber(*def, today) : QStringLiteral("并发%1-%2").arg(tag).arg(i);
             header.insert();
             header.setFieldValue(def->codeColumn, shown);
-            header.setFieldValue(def->dateColumn, today);
-            header.setFieldValue(def->makerColumn, Session::current().operatorName);
-            for (const RegisterDef::Requirement &r : def->required)
-                header.setFieldValue(r.column, r.minimum > 0 ? QVariant(r.minimum + 1) : QVariant(QStringLiteral("并发%1-%2").arg(tag).arg(i)));
+            if (!def->dateColumn.isEmpty())
+                header.setFieldValue(def->dateColumn, today);
+            if (!def->makerColumn.isEmpty())
+                header.setFieldValue(def->makerColumn, Session::current().operatorName);
+            for (const RegisterDef::Requirement &r : def->required) {
+                const RegisterField *f = def->field(r.column);
+                if (f && f->kind == RegisterField::Date)
+                    header.setFieldValue(r.column, today);
+                else
+                    header.setFieldValue(r.column, r.minimum > 0 ? QVariant(r.minimum + 1) : QVariant(QStringLiteral("并发%1-%2").arg(tag).arg(i)));
+            }
             if (def->hasLines()) {
                 RegisterStore::openLines(&lines, *def, QString());
                 for (int l = 0; l < lineCount; ++l) {

@@ -76,11 +76,6 @@ QString text(QWidget *w, const char *name)
 }
 
 
-QVariant stored(const QString &table, const QString &codeColumn, const QString &code, const QString &column)
-{
-    return Db::scalar(QStringLiteral("select %1 from %2 where %3 = ?").arg(column, table, codeColumn), {code});
-}
-
 
 QString value(RecordSet *rs, const char *field)
 {
@@ -632,7 +627,7 @@ void TestFinanceRegisters::chequeTemplatePrintsOneChequePerPage()
         texts << it.text;
     QVERIFY(texts.contains(FloatToCnMoney(1234.5)));
     QVERIFY(texts.contains(QStringLiteral("恒通机电")));
-    RegisterStore::printDatasets(1, QStringLiteral("PJ-7"), &handled);
+    RegisterStore::printDatasets(5, QStringLiteral("PJ-7"), &handled);
     QVERIFY(!handled);
 
     // The edit screen hands over its current cheque only; the search its results.

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSet>
 #include <QtTest>
@@ -91,6 +92,10 @@ void fillRequired(RegisterEditScreen *s)
             QApplication::sendEvent(e, &press);
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             c->setEditText(text);
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+            m->setPlainText(text);
+        } else if (auto *d = qobject_cast<NullableDateEdit *>(w)) {
+            d->setNullableDate(QDate::currentDate());
         } else {
             QFAIL(qPrintable(r.column));
         }
@@ -122,9 +127,9 @@ private slots:
     void init();
     void cleanup();
 
-    void newNumbersAndSaveRenumbers_data() { addRegisterRows([](const RegisterDef &) { return true; }); }
+    void newNumbersAndSaveRenumbers_data() { addRegisterRows([](const RegisterDef &d) { return d.isNumbered(); }); }
     void newNumbersAndSaveRenumbers();
-    void requiredFieldsKeepTheEditState_data() { addRegisterRows([](const RegisterDef &) { return true; }); }
+    void requiredFieldsKeepTheEditState_data() { addRegisterRows([](const RegisterDef &d) { return !d.required.isEmpty(); }); }
     void requiredFieldsKeepTheEditState();
     void editOfAuditedRefused_data() { addRegisterRows([](const RegisterDef &d) { return d.hasAudit(); }); }
     void editOfAuditedRefused();
@@ -139,7 +144,7 @@ private slots:
     void editSavesLinesInOneTransaction();
     void searchDates_data();
     void searchDates();
-    void searchMatchesTypedWildcardsLiterally_data() { addRegisterRows([](const RegisterDef &) { return true; }); }
+    void searchMatchesTypedWildcardsLiterally_data() { addRegisterRows([](const RegisterDef &d) { return d.hasSearch(); }); }
     void searchMatchesTypedWildcardsLiterally();
     void scopeRules_data();
     void scopeRules();
@@ -484,7 +489,8 @@ void TestRegisterEngine::searchMatchesTypedWildcardsLiterally()
     for (const RegisterCriterion &c : d.criteria)
         if (c.column == d.codeColumn)
             code = &c;
-    QVERIFY(code);
+    if (!code)
+        QSKIP("the register is not searched by its code");
     for (auto [typed, expected] : {std::pair{"_1%", 1}, {"W'", 1}, {"W", 3}, {"%", 1}}) {
         s->setCriterionText(code->name, QString::fromUtf8(typed));
         QVERIFY(trigger(s.get(), "btnSearch"));
@@ -635,6 +641,10 @@ void TestRegisterEngine::severalWorkstationsAtOnce_data()
     QTest::addColumn<QString>("table");
     QTest::newRow("income and expense, with lines") << QStringLiteral("TPayAndRec");
     QTest::newRow("cheques, keeping a free number") << QStringLiteral("TCheck");
+    QTest::newRow("requisitions, with lines") << QStringLiteral("TStockList");
+    QTest::newRow("leave, numbered by its table") << QStringLiteral("TLeave");
+    QTest::newRow("shipments, numbered by their table") << QStringLiteral("TSend");
+    QTest::newRow("work cards, not numbered") << QStringLiteral("TEAD");
 }
 
 // Four processes save documents at once, each a moment after its number

@@ -6,6 +6,7 @@
 #include "core/CnCapitals.h"
 #include "core/Config.h"
 #include "core/DemoData.h"
+#include "core/RegisterStore.h"
 #include "core/ReportData.h"
 #include "report/PrintMenu.h"
 #include "report/RecordSetDataset.h"
@@ -58,6 +59,8 @@ private slots:
     void screenRecordSetPrintsCurrentRow();
     void deliveredTemplatesRenderDemoDocuments_data();
     void deliveredTemplatesRenderDemoDocuments();
+    void registerTemplatesRenderDemoDocuments_data();
+    void registerTemplatesRenderDemoDocuments();
 
 private:
     QList<ReportDocument> m_previews;
@@ -264,6 +267,62 @@ void TestPrintMenu::deliveredTemplatesRenderDemoDocuments()
     if (printId == 5 || printId == 17)
         QVERIFY2(text.contains(FloatToCnMoney(sum)), qPrintable(FloatToCnMoney(sum)));
     QVERIFY2(text.contains(QStringLiteral("第 %1 页 / 共 %1 页").arg(doc.pageCount())), qPrintable(text.right(200)));
+}
+
+void TestPrintMenu::registerTemplatesRenderDemoDocuments_data()
+{
+    QTest::addColumn<int>("printId");
+    QTest::addColumn<QString>("shown");      // a column of the current row the page shows
+    QTest::addColumn<int>("barcodes");       // at least
+    QTest::newRow("vehicle use") << 1 << "PCarPlate" << 0;
+    QTest::newRow("shipment") << 2 << "SendSjComp" << 1;
+    QTest::newRow("contact letter") << 8 << "CLTheme" << 0;
+    QTest::newRow("labels") << 12 << "LbText02" << 4;
+    QTest::newRow("work cards") << 13 << "EadName" << 6;
+    QTest::newRow("leave") << 14 << "LName" << 0;
+    QTest::newRow("travel") << 15 << "TSubject" << 0;
+    QTest::newRow("requisition") << 16 << "SlDept" << 0;
+    QTest::newRow("sample") << 20 << "SpGoodsName" << 0;
+}
+
+// Each register's delivered template on the sample firm's documents, as
+// `vantorctl report` and the register screens hand them over: one page with
+// the document's number and values (and the amount in capitals where the
+// form has one); the labels and work cards print every row with its barcode,
+// a label with every field empty among them.
+void TestPrintMenu::registerTemplatesRenderDemoDocuments()
+{
+    QFETCH(int, printId);
+    QFETCH(QString, shown);
+    QFETCH(int, barcodes);
+    const RegisterDef *d = RegisterDefs::byPrintId(printId);
+    QVERIFY(d);
+    if (printId == 12)
+        Db::exec(QStringLiteral("insert into TLabel (LbMemo02) values (null)"));
+    const QVariantMap first = Db::firstRow(QStringLiteral("select * from %1 where %2 is not null order by %3").arg(d->table, d->codeColumn, d->idColumn));
+    const QString code = Db::value(first, d->codeColumn).toString();
+    QVERIFY(!code.isEmpty());
+    bool handled = false;
+    const QList<ReportDataset> data = RegisterStore::printDatasets(printId, code, &handled);
+    QVERIFY(handled);
+    const ReportDocument doc = PrepareMenuTemplate(printId, 1, data, true, ReportData::common(Db::shared()));
+    if (printId == 12)
+        Db::exec(QStringLiteral("delete from TLabel where LbText01 is null"));
+    QCOMPARE(doc.pageCount(), 1);
+    const QString text = doc.allText();
+    QVERIFY2(text.contains(code), qPrintable(code));
+    QVERIFY2(text.contains(Db::value(first, shown).toString()), qPrintable(Db::value(first, shown).toString()));
+    if (printId == 16) {
+        const double sum = Db::scalar(QStringLiteral("select sum(SlsMoney) from TStockLists where SlCode = ?"), {code}).toDouble();
+        QVERIFY2(text.contains(FloatToCnMoney(sum)), qPrintable(FloatToCnMoney(sum)));
+    }
+    int found = 0;
+    for (const ReportItem &it : doc.pages.first().items)
+        found += it.kind == ReportItem::Barcode ? 1 : 0;
+    QVERIFY2(found >= barcodes, qPrintable(QString::number(found)));
+    // Nothing runs off the paper.
+    for (const ReportItem &it : doc.pages.first().items)
+        QVERIFY2(it.rect.right() <= doc.paperWidth() + 1e-6 && it.rect.bottom() <= doc.paperHeight() + 1e-6, qPrintable(it.text));
 }
 
 QTEST_MAIN(TestPrintMenu)

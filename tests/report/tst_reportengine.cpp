@@ -58,6 +58,7 @@ class TestReportEngine : public QObject {
     Q_OBJECT
 private slots:
     void masterDetailOverThreePages();
+    void labelsInColumns();
     void keepTogetherMovesRowWithDetails_data();
     void keepTogetherMovesRowWithDetails();
     void groupFootersSum();
@@ -125,6 +126,40 @@ void TestReportEngine::masterDetailOverThreePages()
     for (int i = 1; i <= 30; ++i)
         expected << QStringLiteral("M-%1").arg(i) << QStringLiteral("D-%1-1").arg(i) << QStringLiteral("D-%1-2").arg(i);
     QCOMPARE(body, expected);
+}
+
+// A sheet of labels: three across, filled left to right, rows of labels
+// down the page, a row that does not fit on the next page, and what follows
+// the labels below the last (partly filled) row.
+void TestReportEngine::labelsInColumns()
+{
+    ReportBand labels = bandOf(ReportBand::MasterData, 60, {textObj(2, 2, 50, 8, QStringLiteral("L[标签.N]"))}, QStringLiteral("标签"));
+    labels.columns = 3;
+    Report r;
+    r.setTemplate(page({labels, bandOf(ReportBand::Summary, 10, {textObj(0, 0, 60, 8, QStringLiteral("完"))})}));
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 14; ++i)
+        rows << QVariantList{i};
+    r.addDataset(table(QStringLiteral("标签"), {QStringLiteral("N")}, rows));
+    const ReportDocument doc = r.prepare();
+    // 277 mm of body: four rows of 60 mm (twelve labels) on the first page.
+    QCOMPARE(doc.pageCount(), 2);
+    auto at = [&](int p, const QString &text) {
+        for (const ReportItem &it : doc.pages.at(p).items)
+            if (it.text == text)
+                return it.rect.topLeft();
+        return QPointF(-1, -1);
+    };
+    const double width = (210 - 20) / 3.0;
+    QCOMPARE(at(0, QStringLiteral("L1")), QPointF(12, 12));
+    QCOMPARE(at(0, QStringLiteral("L2")), QPointF(12 + width, 12));
+    QCOMPARE(at(0, QStringLiteral("L3")), QPointF(12 + 2 * width, 12));
+    QCOMPARE(at(0, QStringLiteral("L4")), QPointF(12, 72));
+    QCOMPARE(at(0, QStringLiteral("L12")), QPointF(12 + 2 * width, 192));
+    QCOMPARE(at(1, QStringLiteral("L13")), QPointF(12, 12));
+    QCOMPARE(at(1, QStringLiteral("L14")), QPointF(12 + width, 12));
+    QCOMPARE(at(1, QStringLiteral("完")), QPointF(10, 70));
+    QCOMPARE(ReportTemplate::fromJson(r.reportTemplate().toJson()).bands.first().columns, 3);
 }
 
 void TestReportEngine::keepTogetherMovesRowWithDetails_data()
@@ -287,6 +322,8 @@ void TestReportEngine::damagedTemplate_data()
                                  << "第 1 个对象的类型“chart”无法识别";
     QTest::newRow("not a number") << json(head.arg(QStringLiteral(R"({"type":"summary","objects":[{"type":"text","left":"x"}]})")))
                                   << "的“left”应为数字";
+    QTest::newRow("columns") << json(head.arg(QStringLiteral(R"({"type":"masterData","dataset":"标签","columns":0})")))
+                             << "第 1 个数据带（masterData）的列数应为 1 到 20 的整数";
     QTest::newRow("margins") << json(QStringLiteral(R"({"format":"vantor-report","version":1,"page":{"margins":[150,10,150,10]},"bands":[]})"))
                              << "页面尺寸或页边距不合理";
 }
