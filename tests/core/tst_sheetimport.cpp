@@ -296,6 +296,24 @@ private slots:
         QCOMPARE(count(QStringLiteral("TGoods")), 3);
     }
 
+    // Categories are known by group and code together.
+    void categoriesByGroupAndCode()
+    {
+        const QString file = path(QStringLiteral("types.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("类别组,类别编码,壳体类别\n商品,01,重复的电气元件\n商品,09,新类别\n客户,09,新客户类别\n").toUtf8());
+        f.close();
+        const int before = count(QStringLiteral("DicType"));
+        const Sheet sheet = sheetOf(file);
+        const SheetImport::Plan plan = SheetImport::prepare(36, SheetImport::fields(36), sheet);
+        QCOMPARE(plan.existing.size(), 1);
+        QCOMPARE(plan.existing.first().code, QStringLiteral("商品/01"));
+        QCOMPARE(SheetImport::run(plan, sheet, true).imported, 2);
+        QCOMPARE(count(QStringLiteral("DicType")), before + 2);
+        QCOMPARE(Db::scalar(QStringLiteral("select TypeName from DicType where TypeGroup = '客户' and TypeCode = '09'")).toString(), QStringLiteral("新客户类别"));
+    }
+
     // A code added by another workstation after the plan was made is found inside the import.
     void codeStoredAfterThePlan()
     {
