@@ -23,6 +23,15 @@ const QString FailureText = QStringLiteral(
     "3、确保字段映射的设置是合法的；\n"
     "4、联系软件供应商，我们会提供必要的帮助。");
 
+// A chosen heading that the sheet lacks shows in red, in the list and in the field.
+constexpr int MissingRole = Qt::UserRole + 1;
+void markMissing(QComboBox *combo)
+{
+    const bool missing = combo->currentData(MissingRole).toBool();
+    combo->setStyleSheet(missing ? QStringLiteral("QComboBox { color: #C0504D; }") : QString());
+    combo->setToolTip(missing ? QStringLiteral("当前工作表中没有这一列") : QString());
+}
+
 // Long lists in a question are cut after a few lines.
 QString listed(const QStringList &lines, int most = 10)
 {
@@ -91,6 +100,7 @@ TfrmImport::TfrmImport(int gridId, QWidget *parent) : RecordWindow("TfrmImport",
             m_grid->setItem(r, 0, caption);
             auto *combo = new QComboBox(m_grid);
             combo->setObjectName(QStringLiteral("cbbXLSField_") + m_fields.at(r).fieldName);
+            connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { markMissing(combo); });
             m_grid->setCellWidget(r, 1, combo);
         }
     });
@@ -150,8 +160,10 @@ void TfrmImport::fillHeadings()
             combo->addItem(chosen);
             combo->setItemData(combo->count() - 1, QStringLiteral("当前工作表中没有这一列"), Qt::ToolTipRole);
             combo->setItemData(combo->count() - 1, QColor(0xC0, 0x50, 0x4D), Qt::ForegroundRole);
+            combo->setItemData(combo->count() - 1, true, MissingRole);
         }
         combo->setCurrentIndex(std::max(0, combo->findText(chosen)));
+        markMissing(combo);
     }
 }
 
@@ -169,8 +181,10 @@ void TfrmImport::chooseHeading(const QString &fieldName, const QString &heading)
         if (m_fields.at(r).fieldName != fieldName)
             continue;
         auto *combo = qobject_cast<QComboBox *>(m_grid->cellWidget(r, 1));
-        if (combo->findText(heading) < 0)
+        if (combo->findText(heading) < 0) {
             combo->addItem(heading);
+            combo->setItemData(combo->count() - 1, true, MissingRole);
+        }
         combo->setCurrentIndex(combo->findText(heading));
     }
 }

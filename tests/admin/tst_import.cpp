@@ -140,6 +140,10 @@ private slots:
         chooseSheet(&w, 2);
         QCOMPARE(child<QLabel>(&w, "lblCount")->text(), QStringLiteral("Excel中共有 0 条数据。"));
         QVERIFY(!items(heading(&w, "GoodsQLPrice")).mid(0, 3).contains(QStringLiteral("最低报价")));
+        // The stored heading stays chosen, marked as one this sheet lacks.
+        QCOMPARE(w.chosenHeading(QStringLiteral("GoodsQLPrice")), QStringLiteral("最低报价"));
+        QCOMPARE(heading(&w, "GoodsQLPrice")->toolTip(), QStringLiteral("当前工作表中没有这一列"));
+        QVERIFY(heading(&w, "GoodsName")->toolTip().isEmpty());
     }
 
     // The mapped headings the sheet lacks are named before anything is written.
