@@ -238,7 +238,6 @@ Sheet XlsxReader::read(int index)
     sheet.name = m_names.at(index);
     if (!m_zip.contains(m_parts.at(index)))
         fail();
-    QXmlStreamReader xml(m_zip.read(m_parts.at(index)));
     // Excel's own limits; a reference beyond them is a damaged file.
     constexpr int MaxRows = 1048576;
     constexpr int MaxColumns = 16384;
@@ -248,69 +247,112 @@ Sheet XlsxReader::read(int index)
     int style = 0;
     QString value;
     bool inCell = false;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = xml.name();
-            if (name == QLatin1String("row")) {
-                const QStringView r = xml.attributes().value(QLatin1String("r"));
-                row = r.isEmpty() ? row + 1 : r.toInt() - 1;
-                if (row < 0 || row >= MaxRows)
-                    fail();
-                column = -1;
-            } else if (name == QLatin1String("c")) {
-                const auto a = xml.attributes();
-                const QStringView ref = a.value(QLatin1String("r"));
-                const int c = ref.isEmpty() ? -1 : columnOf(ref);
-                column = c >= 0 ? c : column + 1;
-                if (column >= MaxColumns || row < 0)
-                    fail();
-                type = a.value(QLatin1String("t")).toString();
-                style = a.value(QLatin1String("s")).toInt();
-                value.clear();
-                inCell = true;
-            } else if (inCell && (name == QLatin1String("v") || (name == QLatin1String("t") && type == QLatin1String("inlineStr")))) {
-                value += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (inCell && name == QLatin1String("rPh")) {
-                xml.skipCurrentElement();
-            }
-        } else if (token == QXmlStreamReader::EndElement && inCell && xml.name() == QLatin1String("c")) {
-            inCell = false;
-            QString text;
-            if (type == QLatin1String("s")) {
+    bool inValue = false;   // inside <v>, or the <t> of an inline string
+    int phonetic = 0;       // inside <rPh>
+    bool finished = false;
+
+    auto endCell = [&] {
+        QString text;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = value.toInt(&ok);
+            if (!ok || i < 0 || i >= m_shared.size())
+                fail();
+            text = m_shared.at(i);
+        } else if (type == QLatin1String("b")) {
+            text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        } else if (type.isEmpty() || type == QLatin1String("n")) {
+            if (!value.isEmpty()) {
                 bool ok = false;
-                const int i = value.toInt(&ok);
-                if (!ok || i < 0 || i >= m_shared.size())
-                    fail();
-                text = m_shared.at(i);
-            } else if (type == QLatin1String("b")) {
-                text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (type.isEmpty() || type == QLatin1String("n")) {
-                if (!value.isEmpty()) {
-                    bool ok = false;
-                    const double v = value.toDouble(&ok);
-                    if (!ok)
-                        text = value;
-                    else if (style >= 0 && style < m_dateStyle.size() && m_dateStyle.at(style) && v >= 0)
-                        text = SheetText::dateSerial(m_1904 ? v + 1462 : v);
-                    else
-                        text = SheetText::number(v);
-                }
-            } else {
-                // inlineStr, str (a formula's text), d (ISO date), e (an error such as #N/A)
-                text = value;
+                const double v = value.toDouble(&ok);
+                if (!ok)
+                    text = value;
+                else if (style >= 0 && style < m_dateStyle.size() && m_dateStyle.at(style) && v >= 0)
+                    text = SheetText::dateSerial(m_1904 ? v + 1462 : v);
+                else
+                    text = SheetText::number(v);
             }
-            if (text.isEmpty())
-                continue;
-            if (row >= sheet.rows.size())
-                sheet.rows.resize(row + 1);
-            QStringList &cells = sheet.rows[row];
-            if (column >= cells.size())
-                cells.resize(column + 1);
-            cells[column] = text;
+        } else {
+            // inlineStr, str (a formula's text), d (ISO date), e (an error such as #N/A)
+            text = value;
         }
-    }
-    checked(xml);
+        if (text.isEmpty())
+            return;
+        if (row >= sheet.rows.size())
+            sheet.rows.resize(row + 1);
+        QStringList &cells = sheet.rows[row];
+        if (column >= cells.size())
+            cells.resize(column + 1);
+        cells[column] = text;
+    };
+
+    // The sheet arrives in pieces (a large one is never held whole, neither
+    // packed nor as text); each piece is parsed as far as it goes.
+    QXmlStreamReader xml;
+    auto parse = [&] {
+        while (!finished) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            switch (token) {
+            case QXmlStreamReader::Invalid:
+                if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                    return;
+                fail();
+            case QXmlStreamReader::EndDocument:
+                finished = true;
+                break;
+            case QXmlStreamReader::StartElement: {
+                const QStringView name = xml.name();
+                if (name == QLatin1String("row")) {
+                    const QStringView r = xml.attributes().value(QLatin1String("r"));
+                    row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+                    if (row < 0 || row >= MaxRows)
+                        fail();
+                    column = -1;
+                } else if (name == QLatin1String("c")) {
+                    const auto a = xml.attributes();
+                    const QStringView ref = a.value(QLatin1String("r"));
+                    const int c = ref.isEmpty() ? -1 : columnOf(ref);
+                    column = c >= 0 ? c : column + 1;
+                    if (column >= MaxColumns || row < 0)
+                        fail();
+                    type = a.value(QLatin1String("t")).toString();
+                    style = a.value(QLatin1String("s")).toInt();
+                    value.clear();
+                    inCell = true;
+                } else if (inCell && name == QLatin1String("rPh")) {
+                    ++phonetic;
+                } else if (inCell && !phonetic && (name == QLatin1String("v") || (name == QLatin1String("t") && type == QLatin1String("inlineStr")))) {
+                    inValue = true;
+                }
+                break;
+            }
+            case QXmlStreamReader::Characters:
+                if (inValue)
+                    value += xml.text();
+                break;
+            case QXmlStreamReader::EndElement: {
+                const QStringView name = xml.name();
+                if (name == QLatin1String("v") || name == QLatin1String("t")) {
+                    inValue = false;
+                } else if (name == QLatin1String("rPh")) {
+                    --phonetic;
+                } else if (inCell && name == QLatin1String("c")) {
+                    inCell = false;
+                    endCell();
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    };
+    m_zip.readInPieces(m_parts.at(index), [&](const QByteArray &piece) {
+        xml.addData(piece);
+        parse();
+    });
+    if (!finished)
+        fail();
     sheet.trim();
     return sheet;
 }

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 quint16 u16(const uchar *p)
 {
@@ -78,6 +80,13 @@ void ZipArchive::fail() const
 
 QByteArray ZipArchive::read(const QString &name) const
 {
+    QByteArray out;
+    readInPieces(name, [&out](const QByteArray &piece) { out += piece; });
+    return out;
+}
+
+void ZipArchive::readInPieces(const QString &name, const std::function<void(const QByteArray &)> &sink, int piece) const
+{
     const auto it = m_entries.constFind(name);
     if (it == m_entries.constEnd())
         fail();
@@ -91,29 +100,50 @@ QByteArray ZipArchive::read(const QString &name) const
     const qint64 start = local + 30 + u16(m_data + local + 26) + u16(m_data + local + 28);
     if (start + qint64(e.packedSize) > m_size)
         fail();
-    QByteArray out;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
     if (e.method == 0) {
         if (e.packedSize != e.size)
             fail();
-        out = QByteArray(reinterpret_cast<const char *>(m_data + start), e.size);
+        for (qint64 at = 0; at < e.size; at += piece) {
+            const QByteArray part(reinterpret_cast<const char *>(m_data + start + at), int(std::min<qint64>(piece, e.size - at)));
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(part.constData()), uInt(part.size()));
+            sink(part);
+        }
+        total = e.size;
     } else if (e.method == 8) {
-        out.resize(e.size);
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
             fail();
         z.next_in = const_cast<Bytef *>(m_data + start);
         z.avail_in = e.packedSize;
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
-        z.avail_out = e.size;
-        const int rc = inflate(&z, Z_FINISH);
-        const uLong produced = z.total_out;
+        QByteArray buffer(piece, Qt::Uninitialized);
+        int rc = Z_OK;
+        while (rc != Z_STREAM_END) {
+            z.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            z.avail_out = uInt(piece);
+            rc = inflate(&z, Z_NO_FLUSH);
+            const int produced = piece - int(z.avail_out);
+            total += produced;
+            // More than the directory promised, or no way forward: a damaged member.
+            if ((rc != Z_OK && rc != Z_STREAM_END) || total > qint64(e.size) || (rc == Z_OK && produced == 0 && z.avail_in == 0)) {
+                inflateEnd(&z);
+                fail();
+            }
+            if (produced > 0) {
+                crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer.constData()), uInt(produced));
+                try {
+                    sink(QByteArray(buffer.constData(), produced));
+                } catch (...) {
+                    inflateEnd(&z);
+                    throw;
+                }
+            }
+        }
         inflateEnd(&z);
-        if (rc != Z_STREAM_END || produced != e.size)
-            fail();
     } else {
         fail();
     }
-    if (crc32(0L, reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size())) != e.crc)
+    if (total != qint64(e.size) || crc != e.crc)
         fail();
-    return out;
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ZipArchive {
 public:
@@ -23,6 +24,9 @@ public:
     bool contains(const QString &name) const { return m_entries.contains(name); }
     // The content of member `name` (a path inside the archive, no leading "/").
     QByteArray read(const QString &name) const;
+    // The same content handed to `sink` in pieces of at most `piece` bytes, so
+    // that a large member need not be held whole; checked all the same.
+    void readInPieces(const QString &name, const std::function<void(const QByteArray &)> &sink, int piece = 1 << 20) const;
 
     // Members larger than this when unpacked are refused (a damaged or hostile
     // archive must not take all the memory).

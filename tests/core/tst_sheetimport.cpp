@@ -143,6 +143,27 @@ private slots:
         QCOMPARE(s.cell(99, 99), QString());
     }
 
+    // A sheet larger than the pieces it is unpacked and parsed in: every cell whole.
+    void largeSheetReadInPieces()
+    {
+        const QString file = path(QStringLiteral("large.xlsx"));
+        {
+            XlsxFixture x(file, true);
+            x.addSheet(QStringLiteral("商品"));
+            x.addRow({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("最低报价")});
+            for (int i = 1; i <= 30000; ++i)
+                x.addRow({QStringLiteral("L%1").arg(i), QStringLiteral("长名称的商品第%1号，规格齐全").arg(i), i + 0.25});
+            QVERIFY(x.close());
+        }
+        const Sheet s = sheetOf(file);
+        QCOMPARE(s.rowCount(), 30001);
+        for (int i = 1; i <= 30000; ++i) {
+            if (s.cell(i, 0) != QStringLiteral("L%1").arg(i) || s.cell(i, 1) != QStringLiteral("长名称的商品第%1号，规格齐全").arg(i)
+                || s.cell(i, 2) != QString::number(i + 0.25, 'f', 2))
+                QFAIL(qPrintable(QStringLiteral("row %1: %2 | %3 | %4").arg(i).arg(s.cell(i, 0), s.cell(i, 1), s.cell(i, 2))));
+        }
+    }
+
     void unreadableFiles_data()
     {
         QTest::addColumn<QString>("name");
