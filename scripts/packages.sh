@@ -5,7 +5,7 @@ BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-qpa-plugins
   libqt6sql6-sqlite libqt6sql6-psql
-  libsqlite3-dev libsodium-dev libxlsxwriter-dev libzint-dev libfreexl-dev
+  libsqlite3-dev libsodium-dev libxlsxwriter-dev libzint-dev libfreexl-dev zlib1g-dev
   fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
 )
 TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)

@@ -3,7 +3,7 @@
 //   shot_admin OUTDIR [STYLE]
 // 网格风格 with a layout chosen and its preview (browse and edit), 帐套属性,
 // 单据设置, 程序设置, 数据库后台 with a result, 备份与恢复数据库, 数据初始化,
-// 设置皮肤 and the two column dialogs.
+// 设置皮肤, the two column dialogs and 设置字段映射 with a workbook loaded.
 #include "ShotKit.h"
 #include "admin/AccountFrm.h"
 #include "admin/AppSetFrm.h"
@@ -13,6 +13,7 @@
 #include "admin/ClearDataFrm.h"
 #include "admin/FormStyleFrm.h"
 #include "admin/GridStyleFrm.h"
+#include "admin/ImportFrm.h"
 #include "admin/SetGridFieldFrm.h"
 #include "admin/SqlMngFrm.h"
 #include "core/AppHome.h"
@@ -21,6 +22,7 @@
 #include "core/RecordSet.h"
 #include "core/Session.h"
 #include "support/TestDb.h"
+#include "support/XlsxFixture.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -108,6 +110,24 @@ int main(int argc, char **argv)
     {
         TfrmFormStyle w;
         shoot(w, QStringLiteral("formstyle"));
+    }
+    {
+        const QString book = TestDb::tempPath() + QStringLiteral("/商品资料.xlsx");
+        {
+            XlsxFixture x(book);
+            x.addSheet(QStringLiteral("商品"));
+            x.addRow({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("规格"), QStringLiteral("商品单位"),
+                      QStringLiteral("最低报价"), QStringLiteral("备注")});
+            for (int i = 1; i <= 120; ++i)
+                x.addRow({QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("断路器 %1型").arg(i), QStringLiteral("DZ47-63 C%1").arg(i),
+                          QStringLiteral("只"), 10 + i * 0.5, QString()});
+            x.addSheet(QStringLiteral("其他"));
+            x.addRow({QStringLiteral("商品编号"), QStringLiteral("商品名称")});
+        }
+        TfrmImport w(4);
+        w.loadWorkbook(book);
+        w.chooseHeading(QStringLiteral("GoodsSpec"), QStringLiteral("规格"));
+        shoot(w, QStringLiteral("import"));
     }
     TestDb::tearDown();
     return 0;

@@ -7,6 +7,7 @@
 #include "FormStyleFrm.h"
 #include "Fr3MngFrm.h"
 #include "GridStyleFrm.h"
+#include "ImportFrm.h"
 #include "OperatorMngFrm.h"
 #include "RPDesignerFrm.h"
 #include "SqlMngFrm.h"
@@ -33,4 +34,12 @@ void RegisterAdminScreens()
     ScreenRegistry::registerModal<TfrmBackupDataBase>(QStringLiteral("TfrmBackupDataBase"));
     ScreenRegistry::registerDialog(QStringLiteral("CompactDatabase"), ScreenRegistry::DialogRunner([](QWidget *parent) { CompactDatabase(parent); }));
     ScreenRegistry::registerModal<TfrmClearData>(QStringLiteral("TfrmClearData"));
+    // Imports from spreadsheets, by grid layout: "TfrmImport|4" goods (S01M07A01), "|9" clients (S01M07A02),
+    // "|10" suppliers (S01M07A03), "|36" categories, "|26" work cards and "|25" labels; the callers ask the rights.
+    ScreenRegistry::registerDialog(QStringLiteral("TfrmImport"), ScreenRegistry::DialogRunnerWithArgs([](QWidget *parent, const QStringList &args) {
+        bool ok = false;
+        const int gridId = args.value(0).toInt(&ok);
+        if (ok && gridId >= 0)
+            ImportFromExcel(gridId, parent);
+    }));
 }

@@ -1,4 +1,5 @@
-// vantorctl: set up an application home, add sample data, migrate databases.
+// vantorctl: set up an application home, add sample data, migrate databases,
+// back up and restore, print documents, import spreadsheets.
 
 #include "core/AppHome.h"
 #include "core/DatabaseBackup.h"
@@ -9,6 +10,8 @@
 #include "core/LinksStore.h"
 #include "core/RegisterStore.h"
 #include "core/ReportData.h"
+#include "core/SheetImport.h"
+#include "core/SheetReader.h"
 #include "report/PrintMenu.h"
 
 #include <QCommandLineParser>
@@ -82,6 +85,10 @@ const QList<Command> &commands()
          "用数据库中的报表模板把一张报价单或合同输出为 PDF",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("print-id"), QStringLiteral("item"), QStringLiteral("code"),
           QStringLiteral("out"), QStringLiteral("operator")}},
+        {"import", "import  [--home DIR] [--link CODE] --grid-id N --file 文件 [--sheet 表名] [--skip-existing]",
+         "按网格定义 N 的字段映射把 Excel 工作簿（.xls、.xlsx）或 CSV 文件的一个工作表导入数据表（全部导入或不导入）",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("grid-id"), QStringLiteral("file"), QStringLiteral("sheet"),
+          QStringLiteral("skip-existing")}},
     };
     return list;
 }
@@ -104,6 +111,9 @@ void printUsage(QTextStream &to, const Command *only)
     }
     if (only && QLatin1String(only->name) == QLatin1String("demo"))
         to << "  数量 N 为 0 到 " << 10000000 << " 之间的整数；--lines 为 0 到 1000。\n";
+    if (only && QLatin1String(only->name) == QLatin1String("import"))
+        to << "  没有保存Excel字段的程序字段对应标题与其名称（程序字段）相同的列；不给 --sheet 时导入第一个工作表；\n"
+              "  编号已存在的数据默认拒绝整个导入，给 --skip-existing 时跳过这些数据。\n";
     to << "  --help  显示本说明\n";
     to.flush();
 }
@@ -194,7 +204,10 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("code"), QStringLiteral("单据编号"), QStringLiteral("DOCUMENT")});
     p.addOption({QStringLiteral("out"), QStringLiteral("输出的 PDF 文件"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("operator"), QStringLiteral("操作员（默认 Admin）"), QStringLiteral("NAME"), QStringLiteral("Admin")});
-    p.addOption({QStringLiteral("file"), QStringLiteral("备份文件"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("file"), QStringLiteral("备份文件或要导入的文件"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("grid-id"), QStringLiteral("网格定义编号"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("sheet"), QStringLiteral("工作表名称"), QStringLiteral("NAME")});
+    p.addOption({QStringLiteral("skip-existing"), QStringLiteral("跳过编号已存在的数据")});
     if (!p.parse(args)) {
         if (!p.unknownOptionNames().isEmpty())
             return usage(QStringLiteral("未知的选项 --%1。").arg(p.unknownOptionNames().first()), command);
@@ -318,6 +331,48 @@ int main(int argc, char **argv)
             doc.exportPdf(outFile);
             out() << "已输出 " << doc.pageCount() << " 页到：" << QDir::toNativeSeparators(outFile) << "（用时 "
                   << QString::number(t.elapsed() / 1000.0, 'f', 2) << " 秒）\n";
+            return 0;
+        }
+        if (name == QLatin1String("import")) {
+            const QString file = p.value(QStringLiteral("file"));
+            if (!p.isSet(QStringLiteral("grid-id")) || file.isEmpty())
+                return usage(QStringLiteral("import 需要 --grid-id 和 --file。"), command);
+            const int gridId = numberOption(p, QStringLiteral("grid-id"), 0, 2147483647, 0);
+            requireHome(home);
+            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            LinkDatabase::migrate();
+            const auto reader = SheetReader::open(file);
+            const QStringList names = reader->sheetNames();
+            const int index = p.isSet(QStringLiteral("sheet")) ? names.indexOf(p.value(QStringLiteral("sheet"))) : 0;
+            if (index < 0)
+                throw DbError(QStringLiteral("文件中没有名为“%1”的工作表（有：%2）。").arg(p.value(QStringLiteral("sheet")), names.join(QStringLiteral("、"))));
+            const Sheet sheet = reader->read(index);
+            const SheetImport::Plan plan = SheetImport::prepare(gridId, SheetImport::withCaptionHeadings(SheetImport::fields(gridId)), sheet);
+            if (!plan.missing.isEmpty())
+                err() << "注意：" << plan.missing.size() << " 个程序字段对应的Excel字段在工作表“" << sheet.name << "”中没有，这些字段不导入："
+                      << plan.missing.mid(0, 12).join(QStringLiteral("、")) << (plan.missing.size() > 12 ? "……" : "") << "\n";
+            const bool skip = p.isSet(QStringLiteral("skip-existing"));
+            if (!plan.existing.isEmpty() && !skip) {
+                QStringList rows;
+                for (const SheetImport::Plan::Existing &e : plan.existing.mid(0, 10))
+                    rows << QStringLiteral("第%1行 %2").arg(e.row).arg(e.code);
+                throw DbError(QStringLiteral("工作表“%1”中有 %2 条数据的编号已经存在（%3%4），没有导入任何数据；给 --skip-existing 可跳过这些数据。")
+                                  .arg(sheet.name)
+                                  .arg(plan.existing.size())
+                                  .arg(rows.join(QStringLiteral("、")), plan.existing.size() > 10 ? QStringLiteral("……") : QString()));
+            }
+            const DatabaseBackup::Progress percent = consoleProgress();
+            QElapsedTimer t;
+            t.start();
+            const SheetImport::Result r = SheetImport::run(plan, sheet, skip, [&](int done, int total) {
+                return percent(total > 0 ? int(qint64(done) * 100 / total) : 100);
+            });
+            err() << "\n";
+            err().flush();
+            out() << "导入数据：" << r.imported << "条";
+            if (r.skipped > 0)
+                out() << "，跳过编号已存在的数据：" << r.skipped << "条";
+            out() << "（用时 " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " 秒）\n";
             return 0;
         }
     } catch (const BadArguments &e) {

@@ -1,6 +1,6 @@
 #include "RecordSetModel.h"
 #include "core/RecordSet.h"
-#include "core/SchemaTypes.h"
+#include "core/SchemaColumns.h"
 #include "Messages.h"
 
 #include <QDate>
@@ -66,7 +66,7 @@ void RecordSetModel::rebuildFieldMap()
     // Switch columns (declared so, or named by the screen) show a check box.
     for (int f : std::as_const(m_fieldMap)) {
         const QString name = f >= 0 ? m_rs->fieldName(f).toLower() : QString();
-        m_checkColumns << (f >= 0 && (m_checkFields.contains(name) || SchemaTypes::isSwitch(name)));
+        m_checkColumns << (f >= 0 && (m_checkFields.contains(name) || SchemaColumns::isSwitch(name)));
     }
 }
 

@@ -2,6 +2,7 @@
 // the same work as the windows; every refusal exits non-zero and changes
 // nothing; several backups at once never share a file.
 
+#include "CliRun.h"
 #include "support/TestDb.h"
 #include "core/AppHome.h"
 #include "core/DatabaseBackup.h"
@@ -12,29 +13,6 @@
 #include <QtTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-QProcess *start(const QStringList &args)
-{
-    auto *p = new QProcess;
-    p->start(QStringLiteral(VANTORCTL_PATH), args);
-    return p;
-}
-
-Run finish(QProcess *p)
-{
-    Run r;
-    if (p->waitForFinished(300000)) {
-        r.code = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-        r.out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        r.err = QString::fromUtf8(p->readAllStandardError());
-    }
-    delete p;
-    return r;
-}
 
 Run run(const QStringList &args)
 {
@@ -54,16 +32,7 @@ private slots:
 
 private:
     // Opens the linked database for a look and closes it again.
-    QVariant scalar(const QString &sql)
-    {
-        QVariant v;
-        {
-            QSqlDatabase d = Db::open(m_target, QStringLiteral("look"));
-            v = Db::scalar(d, sql);
-        }
-        Db::close(QStringLiteral("look"));
-        return v;
-    }
+    QVariant scalar(const QString &sql) { return lookScalar(m_target, sql); }
     QStringList args(const QString &command, const QStringList &more = {}) const
     {
         return QStringList{command, QStringLiteral("--home"), m_home, QStringLiteral("--link"), QStringLiteral("7")} + more;

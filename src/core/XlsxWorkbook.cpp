@@ -1,0 +1,365 @@
+// Excel 2007 and later workbooks (.xlsx): a ZIP archive of XML parts. Read
+// here: the sheet list of the workbook, the shared strings, which cell styles
+// are dates, and one sheet's cells at a time, streamed through
+// QXmlStreamReader.
+
+#include "SheetFormats.h"
+#include "ZipArchive.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Formats Excel numbers as dates out of the box: the common ones (14-22,
+// 45-47) and those of East Asian versions (27-36, 50-58).
+bool builtInDateFormat(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// A custom format is a date or time format when, outside quoted text,
+// escapes and [colour] or [$-locale] parts, it has day, month, year, hour or
+// second codes.
+bool customDateFormat(const QString &code)
+{
+    static const QRegularExpression noise(QStringLiteral("\"[^\"]*\"|\\\\.|\\[[^\\]]*\\]|_.|\\*."));
+    QString s = code;
+    s.remove(noise);
+    // Only the first section (positive numbers) decides.
+    s = s.section(QLatin1Char(';'), 0, 0).toLower();
+    if (s == QLatin1String("general"))
+        return false;
+    for (const QChar c : std::as_const(s))
+        if (c == QLatin1Char('d') || c == QLatin1Char('m') || c == QLatin1Char('y') || c == QLatin1Char('h') || c == QLatin1Char('s'))
+            return true;
+    return false;
+}
+
+// "AB12" -> 27 (0-based column), -1 when there are no letters.
+int columnOf(QStringView ref)
+{
+    int col = 0;
+    int letters = 0;
+    for (const QChar c : ref) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            col = col * 26 + (u - u'A' + 1);
+        else if (u >= u'a' && u <= u'z')
+            col = col * 26 + (u - u'a' + 1);
+        else
+            break;
+        if (++letters > 3)
+            return -1;
+    }
+    return letters ? col - 1 : -1;
+}
+
+// A relationship target is relative to the folder of the part that names it.
+QString resolvePart(const QString &base, const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    const QString folder = base.contains(QLatin1Char('/')) ? base.left(base.lastIndexOf(QLatin1Char('/')) + 1) : QString();
+    return QDir::cleanPath(folder + target);
+}
+
+class XlsxReader : public SheetReader {
+public:
+    explicit XlsxReader(const QString &fileName);
+    QStringList sheetNames() const override { return m_names; }
+    Sheet read(int index) override;
+
+private:
+    [[noreturn]] void fail() const;
+    QXmlStreamReader &checked(QXmlStreamReader &xml) const;
+    QHash<QString, QString> relationships(const QString &part) const;
+    void readSharedStrings(const QString &part);
+    void readStyles(const QString &part);
+
+    ZipArchive m_zip;
+    QStringList m_names;
+    QStringList m_parts;
+    QStringList m_shared;
+    QList<bool> m_dateStyle;   // by cell style index (cellXfs)
+    bool m_1904 = false;
+};
+
+XlsxReader::XlsxReader(const QString &fileName) : m_zip(fileName)
+{
+    m_fileName = fileName;
+    QString workbook = QStringLiteral("xl/workbook.xml");
+    const QHash<QString, QString> top = relationships(QStringLiteral("_rels/.rels"));
+    for (auto it = top.cbegin(); it != top.cend(); ++it)
+        if (it.key().endsWith(QLatin1String("/officeDocument")))
+            workbook = resolvePart(QString(), it.value());
+    if (!m_zip.contains(workbook))
+        fail();
+
+    // Relationships by id (the sheets) and by type (shared strings, styles).
+    const QString relsPart = resolvePart(workbook, QStringLiteral("_rels/") + workbook.section(QLatin1Char('/'), -1) + QStringLiteral(".rels"));
+    QHash<QString, QString> byId;
+    QString sharedPart, stylesPart;
+    if (m_zip.contains(relsPart)) {
+        QXmlStreamReader xml(m_zip.read(relsPart));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
+                const auto a = xml.attributes();
+                const QString target = resolvePart(workbook, a.value(QLatin1String("Target")).toString());
+                const QStringView type = a.value(QLatin1String("Type"));
+                byId.insert(a.value(QLatin1String("Id")).toString(), target);
+                if (type.endsWith(QLatin1String("/sharedStrings")))
+                    sharedPart = target;
+                else if (type.endsWith(QLatin1String("/styles")))
+                    stylesPart = target;
+            }
+        }
+        checked(xml);
+    }
+
+    QXmlStreamReader xml(m_zip.read(workbook));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const QStringView v = xml.attributes().value(QLatin1String("date1904"));
+            m_1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (xml.name() == QLatin1String("sheet")) {
+            const auto a = xml.attributes();
+            QString rid;
+            for (const QXmlStreamAttribute &attr : a)
+                if (attr.name() == QLatin1String("id"))
+                    rid = attr.value().toString();
+            m_names << a.value(QLatin1String("name")).toString();
+            m_parts << byId.value(rid, QStringLiteral("xl/worksheets/sheet%1.xml").arg(m_names.size()));
+        }
+    }
+    checked(xml);
+    if (m_names.isEmpty())
+        fail();
+    readSharedStrings(sharedPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml") : sharedPart);
+    readStyles(stylesPart.isEmpty() ? QStringLiteral("xl/styles.xml") : stylesPart);
+}
+
+void XlsxReader::fail() const
+{
+    throw DbError(QStringLiteral("文件“%1”不是有效的 Excel 工作簿（.xlsx），或者已经损坏。").arg(QDir::toNativeSeparators(m_fileName)));
+}
+
+QXmlStreamReader &XlsxReader::checked(QXmlStreamReader &xml) const
+{
+    if (xml.hasError())
+        fail();
+    return xml;
+}
+
+QHash<QString, QString> XlsxReader::relationships(const QString &part) const
+{
+    QHash<QString, QString> byType;
+    if (!m_zip.contains(part))
+        return byType;
+    QXmlStreamReader xml(m_zip.read(part));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
+            byType.insert(xml.attributes().value(QLatin1String("Type")).toString(), xml.attributes().value(QLatin1String("Target")).toString());
+    }
+    checked(xml);
+    return byType;
+}
+
+void XlsxReader::readSharedStrings(const QString &part)
+{
+    if (!m_zip.contains(part))
+        return;
+    QXmlStreamReader xml(m_zip.read(part));
+    QString current;
+    int phonetic = 0;   // inside <rPh>: the reading aid of East Asian text, not the text
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == QLatin1String("si"))
+                current.clear();
+            else if (xml.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (xml.name() == QLatin1String("t") && !phonetic)
+                current += xml.readElementText();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (xml.name() == QLatin1String("si"))
+                m_shared << current;
+            else if (xml.name() == QLatin1String("rPh"))
+                --phonetic;
+            break;
+        default:
+            break;
+        }
+    }
+    checked(xml);
+}
+
+void XlsxReader::readStyles(const QString &part)
+{
+    if (!m_zip.contains(part))
+        return;
+    QXmlStreamReader xml(m_zip.read(part));
+    QSet<int> customDates;
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("numFmt")) {
+                const auto a = xml.attributes();
+                if (customDateFormat(a.value(QLatin1String("formatCode")).toString()))
+                    customDates.insert(a.value(QLatin1String("numFmtId")).toInt());
+            } else if (xml.name() == QLatin1String("cellXfs")) {
+                inCellXfs = true;
+            } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+                const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+                m_dateStyle << (customDates.contains(id) || (builtInDateFormat(id) && id >= 0));
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
+        }
+    }
+    checked(xml);
+}
+
+Sheet XlsxReader::read(int index)
+{
+    Sheet sheet;
+    if (index < 0 || index >= m_names.size())
+        return sheet;
+    sheet.name = m_names.at(index);
+    if (!m_zip.contains(m_parts.at(index)))
+        fail();
+    // Excel's own limits; a reference beyond them is a damaged file.
+    constexpr int MaxRows = 1048576;
+    constexpr int MaxColumns = 16384;
+    int row = -1;
+    int column = -1;
+    QString type;
+    int style = 0;
+    QString value;
+    bool inCell = false;
+    bool inValue = false;   // inside <v>, or the <t> of an inline string
+    int phonetic = 0;       // inside <rPh>
+    bool finished = false;
+
+    auto endCell = [&] {
+        QString text;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = value.toInt(&ok);
+            if (!ok || i < 0 || i >= m_shared.size())
+                fail();
+            text = m_shared.at(i);
+        } else if (type == QLatin1String("b")) {
+            text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        } else if (type.isEmpty() || type == QLatin1String("n")) {
+            if (!value.isEmpty()) {
+                bool ok = false;
+                const double v = value.toDouble(&ok);
+                if (!ok)
+                    text = value;
+                else if (style >= 0 && style < m_dateStyle.size() && m_dateStyle.at(style) && v >= 0)
+                    text = SheetText::dateSerial(m_1904 ? v + 1462 : v);
+                else
+                    text = SheetText::number(v);
+            }
+        } else {
+            // inlineStr, str (a formula's text), d (ISO date), e (an error such as #N/A)
+            text = value;
+        }
+        if (text.isEmpty())
+            return;
+        if (row >= sheet.rows.size())
+            sheet.rows.resize(row + 1);
+        QStringList &cells = sheet.rows[row];
+        if (column >= cells.size())
+            cells.resize(column + 1);
+        cells[column] = text;
+    };
+
+    // The sheet arrives in pieces (a large one is never held whole, neither
+    // packed nor as text); each piece is parsed as far as it goes.
+    QXmlStreamReader xml;
+    auto parse = [&] {
+        while (!finished) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            switch (token) {
+            case QXmlStreamReader::Invalid:
+                if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                    return;
+                fail();
+            case QXmlStreamReader::EndDocument:
+                finished = true;
+                break;
+            case QXmlStreamReader::StartElement: {
+                const QStringView name = xml.name();
+                if (name == QLatin1String("row")) {
+                    const QStringView r = xml.attributes().value(QLatin1String("r"));
+                    row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+                    if (row < 0 || row >= MaxRows)
+                        fail();
+                    column = -1;
+                } else if (name == QLatin1String("c")) {
+                    const auto a = xml.attributes();
+                    const QStringView ref = a.value(QLatin1String("r"));
+                    const int c = ref.isEmpty() ? -1 : columnOf(ref);
+                    column = c >= 0 ? c : column + 1;
+                    if (column >= MaxColumns || row < 0)
+                        fail();
+                    type = a.value(QLatin1String("t")).toString();
+                    style = a.value(QLatin1String("s")).toInt();
+                    value.clear();
+                    inCell = true;
+                } else if (inCell && name == QLatin1String("rPh")) {
+                    ++phonetic;
+                } else if (inCell && !phonetic && (name == QLatin1String("v") || (name == QLatin1String("t") && type == QLatin1String("inlineStr")))) {
+                    inValue = true;
+                }
+                break;
+            }
+            case QXmlStreamReader::Characters:
+                if (inValue)
+                    value += xml.text();
+                break;
+            case QXmlStreamReader::EndElement: {
+                const QStringView name = xml.name();
+                if (name == QLatin1String("v") || name == QLatin1String("t")) {
+                    inValue = false;
+                } else if (name == QLatin1String("rPh")) {
+                    --phonetic;
+                } else if (inCell && name == QLatin1String("c")) {
+                    inCell = false;
+                    endCell();
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    };
+    m_zip.readInPieces(m_parts.at(index), [&](const QByteArray &piece) {
+        xml.addData(piece);
+        parse();
+    });
+    if (!finished)
+        fail();
+    sheet.trim();
+    return sheet;
+}
+
+} // namespace
+
+std::unique_ptr<SheetReader> OpenXlsxWorkbook(const QString &fileName)
+{
+    return std::make_unique<XlsxReader>(fileName);
+}
