@@ -82,7 +82,7 @@ const QList<Command> &commands()
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("file")}},
         {"compact", "compact [--home DIR] [--link CODE]", "压缩数据库（其他程序打开数据库时拒绝）", {QStringLiteral("home"), QStringLiteral("link")}},
         {"report", "report  [--home DIR] [--link CODE] --print-id N --item M --code 单据编号 --out 文件.pdf [--operator 操作员]",
-         "用数据库中的报表模板把一张报价单或合同输出为 PDF",
+         "用数据库中的报表模板把一张单据（工卡、标签为整份列表）输出为 PDF",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("print-id"), QStringLiteral("item"), QStringLiteral("code"),
           QStringLiteral("out"), QStringLiteral("operator")}},
         {"import", "import  [--home DIR] [--link CODE] --grid-id N --file 文件 [--sheet 表名] [--skip-existing]",

@@ -2,6 +2,7 @@
 // zipfile + XML), the CSV parsed, HTML, RTF and text; Chinese intact; the
 // extension rule, selected rows, "请先查询资料！"; the printed pages as PDF.
 #include "support/TestDb.h"
+#include "core/SheetReader.h"
 #include "ui/ConfiguredGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridExport.h"
@@ -37,43 +38,11 @@ QString readAll(const QString &file, QByteArray *raw = nullptr)
 }
 
 // Minimal CSV parser (quoted fields, doubled quotes, CRLF).
-QList<QStringList> parseCsv(QString text)
+// The exported file read back by the import's own reader: what the program
+// writes, it can read again.
+QList<QStringList> readCsv(const QString &file)
 {
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << field;
-            field.clear();
-        } else if (c == QLatin1Char('\r')) {
-        } else if (c == QLatin1Char('\n')) {
-            row << field;
-            rows << row;
-            row.clear();
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    return rows;
+    return SheetReader::open(file)->read(0).rows;
 }
 
 const char *reader = R"PY(
@@ -200,7 +169,7 @@ private slots:
 
         if (ext == QLatin1String("csv")) {
             QVERIFY(raw.startsWith("\xEF\xBB\xBF"));
-            const QList<QStringList> rows = parseCsv(text);
+            const QList<QStringList> rows = readCsv(file);
             QCOMPARE(rows.size(), 5);
             QCOMPARE(rows.at(0), (QStringList{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("金额")}));
             QCOMPARE(rows.at(1), (QStringList{QStringLiteral("A1"), QStringLiteral("螺丝, \"大\""), QStringLiteral("1.50")}));
@@ -249,7 +218,7 @@ private slots:
         sel->select(m_grid->proxy()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         sel->select(m_grid->proxy()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QVERIFY(ExportGrid(m_grid, QStringLiteral("x"), false));
-        const QList<QStringList> rows = parseCsv(readAll(base));
+        const QList<QStringList> rows = readCsv(base);
         QCOMPARE(rows.size(), 4);   // titles, two rows, footer
         QCOMPARE(rows.at(1).first(), QStringLiteral("A1"));
         QCOMPARE(rows.at(2).first(), QStringLiteral("C3"));
