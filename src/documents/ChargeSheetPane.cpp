@@ -39,10 +39,9 @@ QByteArray name(const char *stem, int n, bool twoDigits = false)
 const int kChosenRates[] = {2, 3, 6, 7, 9, 10};
 } // namespace
 
-ChargeSheetPane::ChargeSheetPane(DocumentEditor *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+ChargeSheetPane::ChargeSheetPane(DocumentEditor *editor, QWidget *parent) : StatePane(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("tsPlusCharge"));
-    m_frame = new ScreenFrame(this);
     ScreenFrame *f = m_frame;
     const DocumentKind::Rights &r = editor->kind().rights;
     f->toolBar()->setObjectName(QStringLiteral("tlbPlusCharge"));
@@ -180,16 +179,6 @@ void ChargeSheetPane::SetEdit()
     m_frame->applyState(EditState::Edit);
 }
 
-void ChargeSheetPane::setEditing(bool on)
-{
-    const bool was = editing();
-    if (on)
-        SetEdit();
-    else
-        SetDefault();
-    if (was != on)
-        emit editingChanged(on);
-}
 
 QVariant ChargeSheetPane::pcId() const
 {

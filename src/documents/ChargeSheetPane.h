@@ -10,7 +10,7 @@
 // one transaction (ChargeSheets::recalc). While the sheet is edited its line
 // item stays put (editingChanged).
 
-#include "ui/ScreenFrame.h"
+#include "StatePane.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -22,17 +22,15 @@ class QLineEdit;
 class QToolButton;
 class RecordSet;
 
-class ChargeSheetPane : public QWidget {
+class ChargeSheetPane : public StatePane {
     Q_OBJECT
 public:
     ChargeSheetPane(DocumentEditor *editor, QWidget *parent);
 
-    ScreenFrame *frame() const { return m_frame; }
     RecordSet *sheet() const { return m_rs; }
-    bool editing() const { return m_frame->editing(); }
 
-    void SetDefault();
-    void SetEdit();
+    void SetDefault() override;
+    void SetEdit() override;
     // Reads the sheet of the editor's current line item.
     void load();
     // Row names and source texts from the settings row.
@@ -47,19 +45,14 @@ public:
     void recalc();
     void chooseCasing();
 
-signals:
-    void editingChanged(bool editing);
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void setEditing(bool on);
     QVariant pcId() const;
     QVariant lineId() const;
 
     DocumentEditor *m_editor;
-    ScreenFrame *m_frame;
     RecordSet *m_rs;
     QLabel *m_names[12] = {};
     QLabel *m_sources[12] = {};

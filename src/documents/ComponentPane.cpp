@@ -17,10 +17,9 @@ const QString kNoLineItems = QStringLiteral("当前单据没有项目明细，�
 const QString kNoComponents = QStringLiteral("当前单据没项目构件，不能进行编辑操作。");
 }
 
-ComponentPane::ComponentPane(DocumentEditor *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+ComponentPane::ComponentPane(DocumentEditor *editor, QWidget *parent) : StatePane(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("pnlQuosItem"));
-    m_frame = new ScreenFrame(this);
     const DocumentKind &kind = editor->kind();
     const DocumentKind::Rights &r = kind.rights;
     ScreenFrame *f = m_frame;
@@ -87,16 +86,6 @@ void ComponentPane::SetEdit()
     m_grid->setEditing(true);
 }
 
-void ComponentPane::setEditing(bool on)
-{
-    const bool was = editing();
-    if (on)
-        SetEdit();
-    else
-        SetDefault();
-    if (was != on)
-        emit editingChanged(on);
-}
 
 void ComponentPane::setAvailable(bool on)
 {

@@ -6,7 +6,7 @@
 // transaction; "删除 &D" removes one at once and leaves "保存 &S" as the
 // next step.
 
-#include "ui/ScreenFrame.h"
+#include "StatePane.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -15,18 +15,16 @@ class ConfiguredGrid;
 class DocumentEditor;
 class RecordSet;
 
-class ComponentPane : public QWidget {
+class ComponentPane : public StatePane {
     Q_OBJECT
 public:
     ComponentPane(DocumentEditor *editor, QWidget *parent);
 
-    ScreenFrame *frame() const { return m_frame; }
     RecordSet *components() const { return m_rs; }
     ConfiguredGrid *grid() const { return m_grid; }
-    bool editing() const { return m_frame->editing(); }
 
-    void SetDefault();
-    void SetEdit();
+    void SetDefault() override;
+    void SetEdit() override;
     // Reads the components of the editor's current line item, keeping the row.
     void load(int keepRow = 0);
     // The tool bar as a whole: off while the header is edited or without line items.
@@ -40,14 +38,9 @@ public:
     void moveComponent(int delta);
     void exportComponents();
 
-signals:
-    void editingChanged(bool editing);
-
 private:
-    void setEditing(bool on);
 
     DocumentEditor *m_editor;
-    ScreenFrame *m_frame;
     RecordSet *m_rs;
     ConfiguredGrid *m_grid;
 };

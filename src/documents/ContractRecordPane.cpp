@@ -104,10 +104,9 @@ QString ContractRecordPane::commandName(const char *what) const
 }
 
 ContractRecordPane::ContractRecordPane(DocumentEditor *editor, const Layout &layout, QWidget *parent)
-    : QWidget(parent), m_editor(editor), m_layout(layout), m_kind(*layout.kind)
+    : StatePane(parent), m_editor(editor), m_layout(layout), m_kind(*layout.kind)
 {
     setObjectName(QLatin1String(layout.objectName));
-    m_frame = new ScreenFrame(this);
     ScreenFrame *f = m_frame;
     f->toolBar()->setObjectName(QStringLiteral("tlb%1").arg(QLatin1String(layout.prefix)));
     f->toolBar()->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -252,16 +251,6 @@ void ContractRecordPane::SetEdit()
     m_grid->setEnabled(false);
 }
 
-void ContractRecordPane::setEditing(bool on)
-{
-    const bool was = editing();
-    if (on)
-        SetEdit();
-    else
-        SetDefault();
-    if (was != on)
-        emit editingChanged(on);
-}
 
 void ContractRecordPane::load()
 {

@@ -8,7 +8,7 @@
 // "保存 &S", independently of the contract's, and only for a stored contract.
 
 #include "core/ContractRecords.h"
-#include "ui/ScreenFrame.h"
+#include "StatePane.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class DocumentEditor;
 class FieldGrid;
 class RecordSet;
 
-class ContractRecordPane : public QWidget {
+class ContractRecordPane : public StatePane {
     Q_OBJECT
 public:
     // How one kind of record shows: its grid, names and fields.
@@ -56,13 +56,11 @@ public:
     // editable ones.
     static QList<QWidget *> addFields(ScreenFrame *f, RecordSet *rs, const QList<Field> &fields, FieldGrid &g, int span);
 
-    ScreenFrame *frame() const { return m_frame; }
     RecordSet *records() const { return m_rs; }
     ConfiguredGrid *grid() const { return m_grid; }
-    bool editing() const { return m_frame->editing(); }
 
-    void SetDefault();
-    void SetEdit();
+    void SetDefault() override;
+    void SetEdit() override;
     // Reads the records of the editor's current contract (unless editing).
     void load();
     // Makes the record with this number current; false when it is not listed.
@@ -77,18 +75,13 @@ public:
     void exportRecords();
     void moveTo(int row);
 
-signals:
-    void editingChanged(bool editing);
-
 private:
-    void setEditing(bool on);
     void showAuditCaption();
     QList<ReportDataset> printDatasets() const;
 
     DocumentEditor *m_editor;
     const Layout &m_layout;
     const ContractRecordKind &m_kind;
-    ScreenFrame *m_frame;
     RecordSet *m_rs;
     ConfiguredGrid *m_grid;
     QString m_contract;
