@@ -162,6 +162,45 @@ QString where(const Sheet &sheet, int row, int column, const QString &caption)
     return QStringLiteral("工作表“%1”第%2行第%3列（%4列，%5）").arg(sheet.name).arg(row + 1).arg(column + 1).arg(columnLetters(column), caption);
 }
 
+// Clients and suppliers share one name space: a row may not bring a name
+// that the sheet gives twice or that is stored under another code (the same
+// code again is a stored code, reported with the codes).
+void refuseTakenNames(const SheetImport::Plan &plan, const Sheet &sheet)
+{
+    if (plan.table.compare(QLatin1String("TClient"), Qt::CaseInsensitive) != 0)
+        return;
+    int nameColumn = -1, codeColumn = -1;
+    for (int i = 0; i < plan.columns.size(); ++i) {
+        if (plan.columns.at(i).field.compare(QLatin1String("ClientName"), Qt::CaseInsensitive) == 0)
+            nameColumn = i;
+        else if (plan.columns.at(i).field.compare(QLatin1String("ClientCode"), Qt::CaseInsensitive) == 0)
+            codeColumn = i;
+    }
+    if (nameColumn < 0)
+        return;
+    QHash<QString, QString> stored;   // name -> code
+    QSqlQuery q = Db::exec(QStringLiteral("select ClientName, ClientCode from TClient"));
+    while (q.next())
+        stored.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    const SheetImport::Plan::Column &name = plan.columns.at(nameColumn);
+    QHash<QString, int> seen;
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        const QString text = cellText(sheet, row, name);
+        if (text.isEmpty())
+            continue;
+        const auto before = seen.constFind(text);
+        if (before != seen.constEnd())
+            throw DbError(QStringLiteral("工作表“%1”第%2行与第%3行的%4都是“%5”：客户和供应商的名称不能重复。")
+                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(name.caption, text));
+        seen.insert(text, row);
+        const auto taken = stored.constFind(text);
+        const QString code = codeColumn >= 0 ? cellText(sheet, row, plan.columns.at(codeColumn)) : QString();
+        if (taken != stored.constEnd() && *taken != code)
+            throw DbError(QStringLiteral("%1的“%2”已是编号为“%3”的客户或供应商的名称：客户和供应商的名称不能重复。")
+                              .arg(where(sheet, row, name.sheetColumns.first(), name.caption), text, *taken));
+    }
+}
+
 } // namespace
 
 QString SheetImport::targetTable(int gridId)
@@ -243,6 +282,8 @@ SheetImport::Plan SheetImport::prepare(int gridId, const QList<Field> &fields, c
     }
     if (plan.columns.isEmpty())
         throw DbError(QStringLiteral("没有一个程序字段对应到工作表“%1”中的Excel字段，请设置字段映射后再试。").arg(sheet.name));
+
+    refuseTakenNames(plan, sheet);
 
     // Codes: each given, once in the sheet; those already stored are listed.
     const CodeColumns codes = mappedCodes(plan);

@@ -67,7 +67,8 @@ struct Plan {
 // map from this sheet's headings, the chosen headings it lacks, the codes it
 // holds that are already stored. Throws DbError when it cannot work: a
 // field that is no column of the table, no field whose heading the sheet
-// has, a code cell left empty or a code given twice in the sheet.
+// has, a code cell left empty or a code given twice in the sheet, a client
+// or supplier name given twice or stored under another code.
 Plan prepare(int gridId, const QList<Field> &fields, const Sheet &sheet);
 
 // Told how many rows are written of how many; answers false to stop.

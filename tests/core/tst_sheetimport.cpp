@@ -299,6 +299,48 @@ private slots:
         QVERIFY(Db::value(r, QStringLiteral("ClientType")).isNull());
     }
 
+    // Clients and suppliers share one name space, as their record window keeps it.
+    void clientNames_data()
+    {
+        QTest::addColumn<QString>("code2");
+        QTest::addColumn<QString>("name2");
+        QTest::addColumn<QString>("message");   // empty: prepared, K09 reported as stored
+        QTest::newRow("name of another stored code") << QStringLiteral("K02") << QStringLiteral("华东电力工程有限公司")
+                                                     << "第3行第2列（B列，客户名称）的“华东电力工程有限公司”已是编号为“K09”的客户或供应商的名称";
+        QTest::newRow("name twice in the sheet") << QStringLiteral("K02") << QStringLiteral("江南机电有限公司")
+                                                 << "第3行与第2行的客户名称都是“江南机电有限公司”";
+        QTest::newRow("the stored client again") << QStringLiteral("K09") << QStringLiteral("华东电力工程有限公司") << QString();
+    }
+    void clientNames()
+    {
+        QFETCH(QString, code2);
+        QFETCH(QString, name2);
+        QFETCH(QString, message);
+        Db::exec(QStringLiteral("insert into TClient (ClientFlag, ClientCode, ClientName) values ('供应商', 'K09', '华东电力工程有限公司')"));
+        const QString file = path(QStringLiteral("client-names.xlsx"));
+        {
+            XlsxFixture x(file);
+            x.addSheet(QStringLiteral("客户"));
+            x.addRow({QStringLiteral("客户编号"), QStringLiteral("客户名称")});
+            x.addRow({QStringLiteral("K01"), QStringLiteral("江南机电有限公司")});
+            x.addRow({code2, name2});
+            QVERIFY(x.close());
+        }
+        QList<SheetImport::Field> fields = SheetImport::fields(9);
+        for (SheetImport::Field &f : fields)
+            f.xlsField = f.fieldName == QLatin1String("ClientCode") ? QStringLiteral("客户编号")
+                         : f.fieldName == QLatin1String("ClientName") ? QStringLiteral("客户名称") : QString();
+        try {
+            const SheetImport::Plan plan = SheetImport::prepare(9, fields, sheetOf(file));
+            QVERIFY2(message.isEmpty(), "prepared");
+            QCOMPARE(plan.existing.size(), 1);
+            QCOMPARE(plan.existing.first().code, QStringLiteral("K09"));
+        } catch (const DbError &e) {
+            QVERIFY2(!message.isEmpty() && e.message().contains(message), qPrintable(e.message()));
+        }
+        QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TClient")).toInt(), 1);
+    }
+
     void existingCodes()
     {
         Db::exec(QStringLiteral("insert into TGoods (GoodsCode, GoodsName) values ('X002', '旧的接触器')"));
