@@ -5,8 +5,12 @@
 #include "report/ThemeIcon.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 struct Scheme {
@@ -92,6 +96,42 @@ QPalette paletteOf(const Scheme &s)
 }
 }
 
+namespace {
+// The desktop style draws an unchecked box as a faint outline on the field
+// colour, which vanishes on the dark scheme (the rights trees, switch
+// columns). Under our schemes every box gets an outline between the text and
+// the field colour; the plain look keeps the desktop's own.
+class SchemeStyle : public QProxyStyle {
+public:
+    explicit SchemeStyle(QStyle *base) : QProxyStyle(base) {}
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+        if (pe != PE_IndicatorCheckBox || !find(g_current))
+            return;
+        const double t = (opt->state & State_Enabled) ? 0.6 : 0.35;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setPen(mix(opt->palette.color(QPalette::Base), opt->palette.color(QPalette::Text), t));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+        p->restore();
+    }
+};
+
+void installSchemeStyle()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QStyle *base = QStyleFactory::create(QApplication::style()->name());
+    if (!base)
+        base = QStyleFactory::create(QStringLiteral("Fusion"));
+    QApplication::setStyle(new SchemeStyle(base));
+}
+}
+
 QString ShellStyles::styleSheet(const QString &name)
 {
     const Scheme *s = find(name);
@@ -158,11 +198,12 @@ QPalette ShellStyles::palette(const QString &name)
 QString ShellStyles::apply(const QString &name)
 {
     const QString applied = find(name) ? name : QStringLiteral("SYSTEM");
+    g_current = applied;
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        installSchemeStyle();
         QApplication::setPalette(palette(applied));
         app->setStyleSheet(styleSheet(applied));
     }
-    g_current = applied;
     return applied;
 }
 

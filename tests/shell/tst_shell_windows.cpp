@@ -46,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -361,6 +362,19 @@ private slots:
             QHeaderView *h = grid.view()->horizontalHeader();
             const QRect title(h->sectionViewportPosition(0), 0, h->sectionSize(0), h->height());
             QVERIFY2(textContrast(h->viewport()->grab(title).toImage()) >= 3.0, "grid titles");
+        }
+        // An unchecked box of a list (the rights trees) can be seen; the plain
+        // look keeps the desktop's own boxes.
+        if (style != QLatin1String("SYSTEM")) {
+            QTreeWidget tree;
+            auto *item = new QTreeWidgetItem(&tree);
+            item->setCheckState(0, Qt::Unchecked);
+            tree.resize(200, 100);
+            tree.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tree));
+            const QRect row = tree.visualItemRect(item);
+            const double box = textContrast(tree.viewport()->grab(row).toImage());
+            QVERIFY2(box >= 3.0, qPrintable(QString::number(box)));
         }
         // A disabled menu item is greyed, yet readable.
         {
