@@ -5,6 +5,7 @@
 #include "PagedTable.h"
 #include "RecordSet.h"
 #include "RowValues.h"
+#include "SchemaColumns.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ ContractRecordKind makePayments()
                  QStringLiteral("PprCoin"), QStringLiteral("PprCoinSign"), QStringLiteral("PprSCode"), QStringLiteral("PprPJMoney"),
                  QStringLiteral("PprSJMoney"), QStringLiteral("PprBankName"), QStringLiteral("PprBankAccount"), QStringLiteral("PprBankNo"),
                  QStringLiteral("PprMemo")};
-    k.numberColumns = {QStringLiteral("PprPJMoney"), QStringLiteral("PprSJMoney")};
-    k.dateColumns = {QStringLiteral("PprDate"), QStringLiteral("PprAuditDate")};
     return k;
 }
 
@@ -43,25 +42,26 @@ ContractRecordKind makeWarnings()
                  QStringLiteral("PwOverAll"), QStringLiteral("PwFinish"), QStringLiteral("PwDept"), QStringLiteral("PwDeptMen"),
                  QStringLiteral("PwProcess"), QStringLiteral("PwMaker"), QStringLiteral("PwDate"), QStringLiteral("PwUpDateMen"),
                  QStringLiteral("PwUpDate"), QStringLiteral("PwContent")};
-    k.dateColumns = {QStringLiteral("PwBDate"), QStringLiteral("PwEDate"), QStringLiteral("PwDate"), QStringLiteral("PwUpDate")};
-    k.flagColumns = {QStringLiteral("PwOverAll"), QStringLiteral("PwFinish")};
     return k;
 }
 
-// A value as stored: texts never null, numbers 0 when empty, dates null
-// when empty, flags true or false. A number that cannot be read is refused.
+// A value as stored, by the kind the schema declares for its column: texts
+// never null, numbers 0 when empty, dates null when empty, flags true or
+// false. A number that cannot be read is refused.
 QVariant stored(const ContractRecordKind &k, const QString &column, const QVariant &v)
 {
-    if (k.dateColumns.contains(column, Qt::CaseInsensitive)) {
+    using Kind = SchemaColumns::Kind;
+    const Kind kind = SchemaColumns::kind(k.table, column);
+    if (kind == Kind::Date || kind == Kind::DateTime) {
         const QDate d = VariantToDate(v);
         return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
     }
-    if (k.flagColumns.contains(column, Qt::CaseInsensitive)) {
+    if (kind == Kind::Bool) {
         if (v.typeId() == QMetaType::QString)
             return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         return v.toBool();
     }
-    if (k.numberColumns.contains(column, Qt::CaseInsensitive)) {
+    if (kind == Kind::Real || kind == Kind::Int) {
         if (v.isNull() || !v.isValid())
             return 0.0;
         if (v.typeId() == QMetaType::QString) {

@@ -29,9 +29,6 @@ struct ContractRecordKind {
     QString noun;           // "收付记录" / "预警记录"
     // Every column a save writes besides QuoACode and the number.
     QStringList columns;
-    QStringList numberColumns;
-    QStringList dateColumns;
-    QStringList flagColumns;   // booleans
 
     // "请先保存合同，再添加收付记录。"
     QString unsavedContractMessage() const;
