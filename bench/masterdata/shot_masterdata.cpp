@@ -4,25 +4,17 @@
 // A home with the sample firm is logged into as Admin; then the goods list
 // (tree and a page of goods), the goods record window with its picture, and
 // the client record window are saved.
-#include "app/Program.h"
-#include "core/AppHome.h"
+#include "ProgramShot.h"
 #include "core/DemoData.h"
-#include "core/HomeSetup.h"
-#include "core/LinksStore.h"
 #include "masterdata/ClientEditFrm.h"
 #include "masterdata/GoodsEditFrm.h"
 #include "masterdata/PagedListFrm.h"
 #include "core/RecordSet.h"
-#include "shell/LoginFrm.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,34 +31,15 @@ void save(QWidget *w, const QString &file)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
     QTemporaryDir dir;
-    const QString home = dir.filePath(QStringLiteral("home"));
-    AppHome::setCurrent(home);
-    HomeSetup::create(home);
-    {
-        const auto link = LinksStore::link(QStringLiteral("1"));
-        const DbTarget target = LinksStore::targetFor(*link, home);
-        QSqlDatabase db = Db::open(target, QStringLiteral("shot"));
-        DemoData::addSampleFirm(db, QDate::currentDate());
+    Messages::Recorder quiet;
+    QString out;
+    ShellWindows w = ProgramShot::start(dir, argc, argv, &out, [](QSqlDatabase &db) {
         DemoData::Sizes sz;
         sz.goods = 300;
         sz.clients = 60;
         DemoData::generate(db, sz, QDate::currentDate());
-    }
-    Db::close(QStringLiteral("shot"));
-    ShellStart::prepareApplication();
-    Program::registerScreens();
-    Program::installServices();
-    ShellWindows w = ShellStart::start(0, false);
-    Messages::Recorder quiet;
-    w.login->setMaximiseMain(false);
-    w.login->findChild<QComboBox *>(QStringLiteral("cbbOperator"))->setEditText(QStringLiteral("Admin"));
-    w.login->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-    w.main->resize(1360, 860);
-    if (argc > 2)   // a style by its name ("CYANNIGHT"), after the login applied the selected one
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
+    });
 
     w.main->action(QStringLiteral("tbtnGoods"))->trigger();
     auto *goods = qobject_cast<PagedListScreen *>(w.main->screen(QStringLiteral("TfrmGoods")));

@@ -6,28 +6,19 @@
 // bank picker dropped down), its search with results, and the write-off,
 // invoice sign-off and cheque screens, and the office registers (shipments,
 // samples, staff registers, requisitions, work cards, labels) are saved.
-#include "app/Program.h"
-#include "core/AppHome.h"
-#include "core/DemoData.h"
-#include "core/HomeSetup.h"
-#include "core/LinksStore.h"
+#include "ProgramShot.h"
 #include "core/RecordSet.h"
 #include "registers/RegisterEditScreen.h"
 #include "registers/RegisterSearchScreen.h"
-#include "shell/LoginFrm.h"
 #include "shell/MainFrm.h"
 #include "shell/ShellStart.h"
-#include "shell/ShellStyles.h"
 #include "ui/DropDown.h"
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QDir>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -43,30 +34,10 @@ void save(QWidget *w, const QString &file)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
     QTemporaryDir dir;
-    const QString home = dir.filePath(QStringLiteral("home"));
-    AppHome::setCurrent(home);
-    HomeSetup::create(home);
-    {
-        const auto link = LinksStore::link(QStringLiteral("1"));
-        const DbTarget target = LinksStore::targetFor(*link, home);
-        QSqlDatabase db = Db::open(target, QStringLiteral("shot"));
-        DemoData::addSampleFirm(db, QDate::currentDate());
-    }
-    Db::close(QStringLiteral("shot"));
-    ShellStart::prepareApplication();
-    Program::registerScreens();
-    Program::installServices();
-    ShellWindows w = ShellStart::start(0, false);
     Messages::Recorder quiet;
-    w.login->setMaximiseMain(false);
-    w.login->findChild<QComboBox *>(QStringLiteral("cbbOperator"))->setEditText(QStringLiteral("Admin"));
-    w.login->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-    w.main->resize(1360, 860);
-    if (argc > 2)   // a style by its name ("CYANNIGHT"), after the login applied the selected one
-        ShellStyles::apply(QString::fromLocal8Bit(argv[2]));
+    QString out;
+    ShellWindows w = ProgramShot::start(dir, argc, argv, &out);
 
     w.main->action(QStringLiteral("actPayAndRec"))->trigger();
     auto *pr = qobject_cast<RegisterEditScreen *>(w.main->screen(QStringLiteral("TfrmPayAndRec")));
