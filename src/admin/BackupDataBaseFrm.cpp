@@ -164,18 +164,15 @@ void TfrmBackupDataBase::selectFile(const QString &fileName)
 
 QString TfrmBackupDataBase::backupNow()
 {
-    // Stamped when pressed, to the second: no backup replaces an earlier one.
-    const QString file = DatabaseBackup::newBackupPath(QDir::fromNativeSeparators(folder()), DatabaseBackup::sharedTarget());
+    // Stamped when pressed, to the second: no backup replaces an earlier one,
+    // and the name appears only when the copy is whole.
+    QString file;
     WorkProgress progress(this, windowTitle(), QStringLiteral("正在备份数据库，请稍候……"));
     try {
-        DatabaseBackup::backupShared(file, progress.sink());
+        file = DatabaseBackup::backupSharedTo(QDir::fromNativeSeparators(folder()), progress.sink());
     } catch (const DatabaseBackup::Cancelled &) {
-        QFile::remove(file);
         Messages::info(QStringLiteral("备份已取消，没有留下备份文件。"));
         return {};
-    } catch (...) {
-        QFile::remove(file);
-        throw;
     }
     refreshFiles();
     selectFile(file);

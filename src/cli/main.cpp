@@ -270,13 +270,8 @@ int main(int argc, char **argv)
         if (name == QLatin1String("backup")) {
             requireHome(home);
             const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
-            const QString file = DatabaseBackup::newBackupPath(AppHome::backupFolder(), target);
-            try {
-                DatabaseBackup::backup(target, file, consoleProgress());
-            } catch (...) {
-                QFile::remove(file);
-                throw;
-            }
+            // The backup takes its name only when it is whole.
+            const QString file = DatabaseBackup::backupTo(target, AppHome::backupFolder(), consoleProgress());
             err() << "\n";
             err().flush();
             out() << QDir::toNativeSeparators(file) << "\n";

@@ -7,13 +7,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <sqlite3.h>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 using DatabaseBackup::Progress;
 
@@ -75,6 +82,168 @@ void removeFileSet(const QString &file)
         QFile::remove(file + QLatin1String(suffix));
 }
 
+// ------------------------------------------------- temporary files
+
+// Work in progress is written under a hidden name that carries the host and
+// the process writing it; only a whole result takes a real name. A run that
+// was killed leaves its temporary file behind, and the next backup, restore
+// or compaction removes it once its process is gone.
+QString hostTag()
+{
+    static const QString tag = [] {
+        QString h = QSysInfo::machineHostName();
+        h.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+        return h.isEmpty() ? QStringLiteral("host") : h;
+    }();
+    return tag;
+}
+
+// ".<name>.<kind>-<host>-<pid>" in `folder`; `kind` is part, compact or restore.
+QString temporaryPath(const QString &folder, const QString &name, const char *kind)
+{
+    return QDir(folder).filePath(QStringLiteral(".%1.%2-%3-%4")
+                                     .arg(name, QLatin1String(kind), hostTag())
+                                     .arg(QCoreApplication::applicationPid()));
+}
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || pid > 0x3fffffff)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary files of earlier runs on this host whose process has
+// ended (another program's work in progress is left alone).
+void removeStaleTemporaries(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.(?:part|compact|restore)-([A-Za-z0-9]+)-([0-9]{1,10})(?:-journal|-wal|-shm)?$"));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch() || m.captured(1) != hostTag())
+            continue;
+        const qint64 pid = m.captured(2).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || processAlive(pid))
+            continue;
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+// Gives the finished file `temp` the first free name of `stem` + suffix,
+// `stem` + "-2" + suffix ... without ever replacing a file (a hard link is
+// made or fails at once); returns that name.
+QString publish(const QString &temp, const QString &stem, const QString &suffix)
+{
+    const QByteArray from = QFile::encodeName(temp);
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + suffix;
+        if (::link(from.constData(), QFile::encodeName(candidate).constData()) == 0) {
+            ::unlink(from.constData());
+            return candidate;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // A file system without hard links: reserve a name, then move onto it.
+    const QString reserved = PrivateFiles::createUnique(stem, suffix);
+    if (::rename(from.constData(), QFile::encodeName(reserved).constData()) != 0) {
+        const QString why = PrivateFiles::lastCause();
+        QFile::remove(reserved);
+        throw DbError(QStringLiteral("无法保存备份文件“%1”：%2").arg(QDir::toNativeSeparators(reserved), why));
+    }
+    return reserved;
+}
+
+// Removes a file when it goes out of scope (a temporary file on every path).
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(QString path) : m_path(std::move(path)) {}
+    ~RemoveOnExit() { removeFileSet(m_path); }
+    RemoveOnExit(const RemoveOnExit &) = delete;
+    RemoveOnExit &operator=(const RemoveOnExit &) = delete;
+
+private:
+    QString m_path;
+};
+
+// The refusal of a backup that cannot be read whole.
+QString damagedMessage(const QString &file, const QString &why)
+{
+    return QStringLiteral("恢复数据库失败：备份文件“%1”已损坏或不完整，没有恢复（%2）。")
+        .arg(QDir::toNativeSeparators(file), why.trimmed());
+}
+
+// The tables of a database of schema `version` and their columns, keyed by
+// lower-case names (the values keep the names as written): what a backup of
+// that version must hold. Built once per version by applying the migrations
+// to a database in memory.
+using Schema = QMap<QString, QPair<QString, QMap<QString, QString>>>;
+
+Schema expectedSchema(int version)
+{
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    static QHash<int, Schema> cache;
+    const auto found = cache.constFind(version);
+    if (found != cache.cend())
+        return *found;
+    static const QString name = QStringLiteral("vantor_schema_probe");
+    Schema schema;
+    try {
+        DbTarget memory;
+        memory.kind = DbKindSQLite;
+        memory.file = QStringLiteral(":memory:");
+        QSqlDatabase d = Db::open(memory, name);
+        Migrator::migrate(d, version);
+        for (const QVariantMap &t : Db::rows(d, QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'"))) {
+            const QString table = t.first().toString();
+            QMap<QString, QString> columns;
+            for (const QVariantMap &c : Db::rows(d, QStringLiteral("select name from pragma_table_info(?)"), {table}))
+                columns.insert(c.first().toString().toLower(), c.first().toString());
+            schema.insert(table.toLower(), {table, columns});
+        }
+    } catch (...) {
+        Db::close(name);
+        throw;
+    }
+    Db::close(name);
+    cache.insert(version, schema);
+    return schema;
+}
+
+// What of `expected` the backup lacks ("TQuo", "TQuo.QuoACode"); empty when nothing.
+QStringList missingFrom(const Schema &expected, const QHash<QString, QSet<QString>> &found)
+{
+    QStringList missing;
+    for (auto t = expected.cbegin(); t != expected.cend(); ++t) {
+        const auto have = found.constFind(t.key());
+        if (have == found.cend()) {
+            missing << t->first;
+            continue;
+        }
+        for (auto c = t->second.cbegin(); c != t->second.cend(); ++c)
+            if (!have->contains(c.key()))
+                missing << t->first + QLatin1Char('.') + c.value();
+    }
+    return missing;
+}
+
+void requireSchema(const QString &file, int version, const QHash<QString, QSet<QString>> &found)
+{
+    const QStringList missing = missingFrom(expectedSchema(version), found);
+    if (missing.isEmpty())
+        return;
+    throw DbError(QStringLiteral("所选文件“%1”缺少本程序数据库（版本 %2）的表或字段：%3%4，没有恢复。")
+                      .arg(QDir::toNativeSeparators(file))
+                      .arg(version)
+                      .arg(missing.mid(0, 10).join(QStringLiteral("、")),
+                           missing.size() > 10 ? QStringLiteral(" 等 %1 项").arg(missing.size()) : QString()));
+}
+
 // ---------------------------------------------------------------- SQLite
 
 // One connection of SQLite's own API (the online backup and the progress
@@ -123,6 +292,28 @@ public:
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw DbError(error(), QString::number(errorCode()));
+        return out;
+    }
+
+    // First column of every row as text.
+    QStringList column(const QString &sql, const QString &bind = QString())
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throw DbError(error(), QString::number(errorCode()));
+        const QByteArray b = bind.toUtf8();
+        if (!bind.isNull())
+            sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        QStringList out;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char *v = sqlite3_column_text(st, 0);
+            out << (v ? QString::fromUtf8(reinterpret_cast<const char *>(v)) : QString());
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
             throw DbError(error(), QString::number(errorCode()));
         return out;
     }
@@ -183,6 +374,8 @@ void copyPages(Lite &src, Lite &dst, const Progress &progress)
     tick.done();
 }
 
+// Writes the backup into `file` (absent, or empty as reserved); a failure
+// removes it.
 void sqliteBackup(const QString &source, const QString &file, const Progress &progress)
 {
     if (!QFileInfo::exists(source))
@@ -213,25 +406,87 @@ int sqliteCheck(const QString &file)
     if (!QFileInfo(file).isFile())
         throw DbError(QStringLiteral("备份文件“%1”不存在。").arg(shown));
     const QString notOurs = QStringLiteral("所选文件“%1”不是本程序的数据库备份，没有恢复。").arg(shown);
+    const auto damaged = [](const DbError &e) {
+        const QString code = e.nativeCode();
+        return code == QString::number(SQLITE_NOTADB) || code == QString::number(SQLITE_CORRUPT)
+               || code.toInt() % 256 == SQLITE_IOERR;
+    };
+    // The header says how many pages the file has: a file cut short is
+    // damaged, whatever else is read from it.
+    bool sqliteFile = false;
+    {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray h = f.read(100);
+            sqliteFile = h.size() == 100 && h.startsWith(QByteArrayLiteral("SQLite format 3\0"));
+            if (sqliteFile) {
+                const auto be32 = [&h](int at) {
+                    return (quint32(uchar(h.at(at))) << 24) | (quint32(uchar(h.at(at + 1))) << 16) | (quint32(uchar(h.at(at + 2))) << 8)
+                           | quint32(uchar(h.at(at + 3)));
+                };
+                qint64 pageSize = (uchar(h.at(16)) << 8) | uchar(h.at(17));
+                if (pageSize == 1)
+                    pageSize = 65536;
+                // The page count is valid when written by the same change as the counter.
+                const qint64 pages = be32(92) == be32(24) ? qint64(be32(28)) : 0;
+                const qint64 length = f.size();
+                if (pageSize >= 512 && !QFileInfo::exists(file + QStringLiteral("-wal"))
+                    && (length % pageSize != 0 || length < pages * pageSize))
+                    throw DbError(damagedMessage(file, QStringLiteral("文件长度 %1 字节，不足其 %2 页").arg(length).arg(pages)));
+            }
+        }
+    }
+    std::unique_ptr<Lite> open;
+    int version = 0;
     try {
-        Lite c(file, SQLITE_OPEN_READONLY);
+        open = std::make_unique<Lite>(file, SQLITE_OPEN_READONLY);
+        Lite &c = *open;
         for (const char *table : OwnTables)
             if (c.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
                          QLatin1String(table)).toInt() == 0)
                 throw DbError(notOurs);
-        bool ok = false;
-        const int version = c.scalar(QStringLiteral("select max(Version) from SysSchemaVersion")).toInt(&ok);
-        if (!ok || version < 1)
-            throw DbError(notOurs);
-        if (version > Migrator::latestVersion())
-            throw DbError(Migrator::tooNewMessage(version) + QStringLiteral("没有恢复。"));
-        return version;
     } catch (const DbError &e) {
-        // SQLite's own words for a file that is no database.
-        if (e.nativeCode() == QString::number(SQLITE_NOTADB) || e.nativeCode() == QString::number(SQLITE_CORRUPT))
-            throw DbError(notOurs);
+        // SQLite's own words for a file that is no database, or for one
+        // whose pages are damaged.
+        if (damaged(e))
+            throw DbError(sqliteFile && e.nativeCode() != QString::number(SQLITE_NOTADB) ? damagedMessage(file, e.message()) : notOurs);
         throw;
     }
+    try {
+        bool ok = false;
+        version = open->scalar(QStringLiteral("select max(Version) from SysSchemaVersion")).toInt(&ok);
+        if (!ok || version < 1)
+            throw DbError(notOurs);
+    } catch (const DbError &e) {
+        // Our tables are there: what cannot be read is damage.
+        if (damaged(e))
+            throw DbError(damagedMessage(file, e.message()));
+        throw;
+    }
+    if (version > Migrator::latestVersion())
+        throw DbError(Migrator::tooNewMessage(version) + QStringLiteral("没有恢复。"));
+    Lite &c = *open;
+    try {
+        // Every page is read: a damaged file is found now, not after it has
+        // replaced the database.
+        const QStringList problems = c.column(QStringLiteral("PRAGMA integrity_check(5)"));
+        if (problems != QStringList{QStringLiteral("ok")})
+            throw DbError(damagedMessage(file, problems.join(QStringLiteral("；"))));
+    } catch (const DbError &e) {
+        if (damaged(e))
+            throw DbError(damagedMessage(file, e.message()));
+        throw;
+    }
+    // All the tables and columns of its version, not only the few asked above.
+    QHash<QString, QSet<QString>> found;
+    for (const QString &table : c.column(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
+        QSet<QString> columns;
+        for (const QString &col : c.column(QStringLiteral("select name from pragma_table_info(?)"), table))
+            columns.insert(col.toLower());
+        found.insert(table.toLower(), columns);
+    }
+    requireSchema(file, version, found);
+    return version;
 }
 
 void sqliteReplace(const QString &database, const QString &file, const Progress &progress)
@@ -285,8 +540,8 @@ void sqliteCompact(const QString &database, const Progress &progress)
     const qint64 pageSize = c.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     const qint64 pages = c.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     const qint64 freePages = c.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
-    const QString temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".compact-")
-                         + QString::number(QCoreApplication::applicationPid());
+    removeStaleTemporaries(fi.absolutePath());
+    const QString temp = temporaryPath(fi.absolutePath(), fi.fileName(), "compact");
     removeFileSet(temp);
     PrivateFiles::createEmpty(temp);
     Throttle tick(progress);
@@ -411,6 +666,8 @@ void waitFor(const QList<QProcess *> &procs, const Progress &progress, const QSt
             throw DbError(QStringLiteral("%1失败：%2").arg(what, errorText(**it)));
 }
 
+// Writes the backup into `file` (absent, or empty as reserved); a failure
+// removes it.
 void pgBackup(const DbTarget &t, const QString &file, const Progress &progress)
 {
     const QString dump = requireTool(QStringLiteral("pg_dump"));
@@ -432,7 +689,150 @@ void pgBackup(const DbTarget &t, const QString &file, const Progress &progress)
         progress(100);
 }
 
-int pgCheck(const QString &file)
+// What the script of a whole archive says about the database in it.
+struct ArchiveContents {
+    int version = 0;
+    QHash<QString, QSet<QString>> columns;   // lower-case table -> its lower-case columns
+    bool complete = false;                  // the script's closing line was read
+};
+
+// Lower-case name of an identifier as written by pg_dump ("public.tquo",
+// "\"order\"", "quoid").
+QString unqualified(QByteArray name)
+{
+    const int dot = name.lastIndexOf('.');
+    if (dot >= 0 && !name.endsWith('"'))
+        name = name.mid(dot + 1);
+    else if (name.endsWith('"') && name.lastIndexOf(".\"") >= 0)
+        name = name.mid(name.lastIndexOf(".\"") + 1);
+    if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
+        name = name.mid(1, name.size() - 2).replace("\"\"", "\"");
+    return QString::fromUtf8(name).toLower();
+}
+
+class ScriptReader {
+public:
+    ArchiveContents contents;
+
+    void feed(const QByteArray &chunk)
+    {
+        m_pending += chunk;
+        int start = 0;
+        for (int nl = m_pending.indexOf('\n'); nl >= 0; nl = m_pending.indexOf('\n', start)) {
+            line(QByteArray::fromRawData(m_pending.constData() + start, nl - start));
+            start = nl + 1;
+        }
+        m_pending.remove(0, start);
+    }
+
+private:
+    void line(const QByteArray &l)
+    {
+        if (m_copy) {
+            if (l == "\\.")
+                m_copy = false;
+            else if (m_versionField >= 0)
+                versionRow(l);
+            return;
+        }
+        if (m_create) {
+            if (l.startsWith(')')) {
+                m_create = false;
+                return;
+            }
+            QByteArray first = l.trimmed();
+            first = first.left(first.indexOf(' '));
+            if (!first.isEmpty() && first != "CONSTRAINT")
+                contents.columns[m_table].insert(unqualified(first));
+            return;
+        }
+        if (l.startsWith("COPY ")) {
+            // COPY public.sysschemaversion (version, name, appliedat) FROM stdin;
+            const int open = l.indexOf(" (");
+            const int close = l.indexOf(") FROM stdin;");
+            m_copy = close > open && open > 0 && l.endsWith(" FROM stdin;");
+            m_versionField = -1;
+            if (m_copy && unqualified(l.mid(5, open - 5)) == QLatin1String("sysschemaversion")) {
+                const QList<QByteArray> fields = l.mid(open + 2, close - open - 2).split(',');
+                for (int i = 0; i < fields.size(); ++i)
+                    if (unqualified(fields.at(i).trimmed()) == QLatin1String("version"))
+                        m_versionField = i;
+            }
+            return;
+        }
+        if (l.startsWith("CREATE TABLE ") && l.endsWith(" (")) {
+            m_table = unqualified(l.mid(13, l.size() - 15));
+            contents.columns[m_table];
+            m_create = true;
+            return;
+        }
+        if (l.startsWith("-- PostgreSQL database dump complete"))
+            contents.complete = true;
+    }
+    void versionRow(const QByteArray &row)
+    {
+        const QList<QByteArray> fields = row.split('\t');
+        if (m_versionField < fields.size())
+            contents.version = qMax(contents.version, fields.at(m_versionField).toInt());
+    }
+
+    QByteArray m_pending;
+    bool m_copy = false;
+    bool m_create = false;
+    int m_versionField = -1;
+    QString m_table;
+};
+
+// Reads the whole archive as pg_restore turns it into a script, writing the
+// script into `script` when given. Throws the damaged-backup refusal when
+// the archive cannot be read to its end.
+ArchiveContents readArchive(const QString &file, QIODevice *script, const Progress &progress)
+{
+    QProcess p;
+    p.start(requireTool(QStringLiteral("pg_restore")),
+            {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
+    if (!p.waitForStarted(10000))
+        throw DbError(QStringLiteral("无法启动 %1：%2").arg(p.program(), p.errorString()));
+    Throttle tick(progress);
+    ScriptReader reader;
+    const qint64 size = qMax<qint64>(1, QFileInfo(file).size());
+    qint64 read = 0;
+    for (;;) {
+        const bool finished = p.state() == QProcess::NotRunning;
+        if (!finished)
+            p.waitForReadyRead(100);
+        const QByteArray chunk = p.readAllStandardOutput();
+        if (!chunk.isEmpty()) {
+            reader.feed(chunk);
+            read += chunk.size();
+            if (script && script->write(chunk) != chunk.size()) {
+                p.kill();
+                p.waitForFinished(5000);
+                throw DbError(QStringLiteral("恢复数据库失败：无法写入临时文件（%1），没有恢复。").arg(script->errorString()));
+            }
+        } else if (finished) {
+            break;
+        }
+        // The script is larger than the compressed archive: a rough share.
+        if (tick.stopRequested(int(qMin<qint64>(99, read / 4 * 100 / size)))) {
+            p.kill();
+            p.waitForFinished(5000);
+            throw DatabaseBackup::Cancelled();
+        }
+    }
+    reader.feed("\n");
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw DbError(damagedMessage(file, errorText(p)));
+    if (!reader.contents.complete)
+        throw DbError(damagedMessage(file, QStringLiteral("备份文件没有结尾")));
+    return reader.contents;
+}
+
+// Checks the archive as a whole: a backup of this program (its table of
+// contents), readable to its end, of a known version, with every table and
+// column of that version. The script of the archive goes into `script`
+// when given.
+int pgCheck(const QString &file, QIODevice *script = nullptr, const Progress &progress = {})
 {
     const QString shown = QDir::toNativeSeparators(file);
     if (!QFileInfo(file).isFile())
@@ -449,47 +849,33 @@ int pgCheck(const QString &file)
         if (!entry.match(toc).hasMatch())
             throw DbError(notOurs);
     }
-    // The versions recorded in the backup, read from the archive itself.
-    QProcess data;
-    data.start(restoreTool, {QStringLiteral("--data-only"), QStringLiteral("--table=sysschemaversion"), QStringLiteral("--file=-"), file});
-    if (!data.waitForFinished(60000) || data.exitCode() != 0)
+    const ArchiveContents contents = readArchive(file, script, progress);
+    if (contents.version < 1)
         throw DbError(notOurs);
-    int version = 0;
-    bool inCopy = false;
-    for (const QString &line : QString::fromUtf8(data.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("COPY ")))
-            inCopy = true;
-        else if (line == QLatin1String("\\."))
-            inCopy = false;
-        else if (inCopy)
-            version = qMax(version, line.section(QLatin1Char('\t'), 0, 0).toInt());
-    }
-    if (version < 1)
-        throw DbError(notOurs);
-    if (version > Migrator::latestVersion())
-        throw DbError(Migrator::tooNewMessage(version) + QStringLiteral("没有恢复。"));
-    return version;
+    if (contents.version > Migrator::latestVersion())
+        throw DbError(Migrator::tooNewMessage(contents.version) + QStringLiteral("没有恢复。"));
+    requireSchema(file, contents.version, contents.columns);
+    return contents.version;
 }
 
-void pgReplace(const DbTarget &t, const QString &file, const Progress &progress)
+// Replaces the database by a script read whole from a checked backup.
+void pgApply(const DbTarget &t, const QString &script, const Progress &progress)
 {
-    const QString restoreTool = requireTool(QStringLiteral("pg_restore"));
     const QString psql = requireTool(QStringLiteral("psql"));
     // Every table goes first, so that the database holds exactly what the
     // backup holds; psql runs it all in one transaction and stops at the
-    // first error, which rolls everything back.
+    // first error, which rolls everything back. The script is complete
+    // (read to its end before), so the transaction's end is the script's.
     const QString dropAll = QStringLiteral(
         "do $$declare r record; begin for r in select tablename from pg_tables where schemaname = current_schema() loop "
         "execute 'drop table if exists ' || quote_ident(r.tablename) || ' cascade'; end loop; end$$");
-    QProcess source, sink;
-    source.setProcessEnvironment(pgEnvironment(t));
+    QProcess sink;
     sink.setProcessEnvironment(pgEnvironment(t));
-    source.setStandardOutputProcess(&sink);
     sink.setStandardOutputFile(QProcess::nullDevice());
-    source.start(restoreTool, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
     sink.start(psql, {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
-                      QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--command=") + dropAll, QStringLiteral("--file=-")});
-    waitFor({&source, &sink}, progress, QStringLiteral("恢复数据库"));
+                      QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--command=") + dropAll,
+                      QStringLiteral("--file=") + script});
+    waitFor({&sink}, progress, QStringLiteral("恢复数据库"));
     if (progress)
         progress(100);
 }
@@ -566,14 +952,68 @@ bool DatabaseBackup::serverToolsAvailable(QString *missing)
     return absent.isEmpty();
 }
 
+namespace {
+// Writes a backup of the database into `temp` (absent); a failure removes it.
+void writeBackup(const DbTarget &t, const QString &temp, const Progress &progress)
+{
+    PrivateFiles::createEmpty(temp);
+    try {
+        if (t.kind == DbKindPostgres)
+            pgBackup(t, temp, progress);
+        else
+            sqliteBackup(t.file, temp, progress);
+    } catch (...) {
+        removeFileSet(temp);
+        throw;
+    }
+}
+
+void removeStaleNear(const DbTarget &t, const QString &folder)
+{
+    removeStaleTemporaries(folder);
+    if (t.kind == DbKindSQLite)
+        removeStaleTemporaries(QFileInfo(t.file).absolutePath());
+}
+} // namespace
+
 void DatabaseBackup::backup(const DbTarget &t, const QString &file, const Progress &progress)
 {
-    if (QFileInfo(file).exists() && QFileInfo(file).size() > 0)
+    const QFileInfo fi(file);
+    if (fi.exists() && fi.size() > 0)
         throw DbError(QStringLiteral("文件“%1”已经存在，备份不会覆盖它。").arg(QDir::toNativeSeparators(file)));
-    if (t.kind == DbKindPostgres)
-        pgBackup(t, file, progress);
-    else
-        sqliteBackup(t.file, file, progress);
+    removeStaleNear(t, fi.absolutePath());
+    // Written aside, then moved onto the reserved name in one step: the name
+    // never holds half a backup.
+    const QString temp = temporaryPath(fi.absolutePath(), fi.fileName(), "part");
+    removeFileSet(temp);
+    try {
+        writeBackup(t, temp, progress);
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0) {
+        const QString why = PrivateFiles::lastCause();
+        removeFileSet(temp);
+        QFile::remove(file);
+        throw DbError(QStringLiteral("无法保存备份文件“%1”：%2").arg(QDir::toNativeSeparators(file), why));
+    }
+}
+
+QString DatabaseBackup::backupTo(const DbTarget &t, const QString &folder, const Progress &progress, const QDateTime &stamp)
+{
+    PrivateFiles::makeDir(folder);
+    removeStaleNear(t, folder);
+    const QString name = baseName(t) + QLatin1Char('-') + stamp.toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString temp = temporaryPath(folder, name, "part");
+    removeFileSet(temp);
+    writeBackup(t, temp, progress);
+    try {
+        return publish(temp, QDir(folder).filePath(name), t.kind == DbKindPostgres ? QStringLiteral(".dump") : QString());
+    } catch (...) {
+        removeFileSet(temp);
+        throw;
+    }
 }
 
 int DatabaseBackup::checkBackup(const DbTarget &t, const QString &file)
@@ -587,16 +1027,36 @@ QString DatabaseBackup::restore(const DbTarget &t, const QString &file, const QS
     const QString chosen = QFileInfo(file).absoluteFilePath();
     if (t.kind == DbKindSQLite && QFileInfo(chosen) == QFileInfo(t.file))
         throw DbError(QStringLiteral("所选文件就是当前数据库，没有恢复。"));
-    checkBackup(t, chosen);
-    // The database about to be replaced is kept first: a wrong choice can be undone.
-    const QString safety = newBackupPath(safetyFolder, t);
-    backup(t, safety, part(progress, 0, 50));
+    if (t.kind == DbKindSQLite) {
+        sqliteCheck(chosen);
+        // The database about to be replaced is kept first: a wrong choice can be undone.
+        const QString safety = backupTo(t, safetyFolder, part(progress, 0, 50));
+        if (beforeReplace)
+            beforeReplace();
+        sqliteReplace(t.file, chosen, part(progress, 50, 100));
+        return safety;
+    }
+    // A server database is replaced only by a backup read whole: the archive
+    // becomes a script first (a damaged or cut archive stops here), and that
+    // script is then applied in one transaction.
+    PrivateFiles::makeDir(safetyFolder);
+    removeStaleTemporaries(safetyFolder);
+    const QString script = temporaryPath(safetyFolder, baseName(t), "restore");
+    removeFileSet(script);
+    PrivateFiles::createEmpty(script);
+    const RemoveOnExit dropScript(script);
+    {
+        QFile out(script);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw DbError(QStringLiteral("恢复数据库失败：无法写入临时文件（%1），没有恢复。").arg(out.errorString()));
+        pgCheck(chosen, &out, part(progress, 0, 20));
+        if (!out.flush() || out.error() != QFileDevice::NoError)
+            throw DbError(QStringLiteral("恢复数据库失败：无法写入临时文件（%1），没有恢复。").arg(out.errorString()));
+    }
+    const QString safety = backupTo(t, safetyFolder, part(progress, 20, 50));
     if (beforeReplace)
         beforeReplace();
-    if (t.kind == DbKindPostgres)
-        pgReplace(t, chosen, part(progress, 50, 100));
-    else
-        sqliteReplace(t.file, chosen, part(progress, 50, 100));
+    pgApply(t, script, part(progress, 50, 100));
     return safety;
 }
 
@@ -611,6 +1071,11 @@ void DatabaseBackup::compact(const DbTarget &t, const Progress &progress)
 void DatabaseBackup::backupShared(const QString &file, const Progress &progress)
 {
     backup(sharedTarget(), file, progress);
+}
+
+QString DatabaseBackup::backupSharedTo(const QString &folder, const Progress &progress)
+{
+    return backupTo(sharedTarget(), folder, progress);
 }
 
 QString DatabaseBackup::restoreShared(const QString &file, const QString &safetyFolder, const Progress &progress)

@@ -9,7 +9,9 @@
 // the file and puts it in the file's place, only when no other program has
 // the database open.
 // PostgreSQL: pg_dump / pg_restore (with psql) when installed; a restore
-// replaces every table in one transaction; compaction is VACUUM (ANALYZE).
+// first reads the whole backup into a script (a cut or damaged backup is
+// refused there), then replaces every table by it in one transaction;
+// compaction is VACUUM (ANALYZE).
 //
 // Backups and restored databases are the owner's alone (0600).
 
@@ -53,9 +55,18 @@ bool serverToolsAvailable(QString *missing = nullptr);
 // stopped backup leaves no file.
 void backup(const DbTarget &t, const QString &file, const Progress &progress = {});
 
+// Writes a new backup into `folder` and returns its path, named as
+// newBackupPath names it. The copy is written under a hidden temporary name
+// and takes its name only when whole, so a run that is killed leaves no file
+// that looks like a backup; its temporary file is removed by the next
+// backup, restore or compaction.
+QString backupTo(const DbTarget &t, const QString &folder, const Progress &progress = {},
+                 const QDateTime &stamp = QDateTime::currentDateTime());
+
 // Checks that `file` is a backup of a database of this program that this
-// program can open (schema version known, not newer); returns its version.
-// Throws DbError saying why not.
+// program can open: read whole without damage, schema version known and not
+// newer, every table and column of that version present; returns its
+// version. Throws DbError saying why not.
 int checkBackup(const DbTarget &t, const QString &file);
 
 // Replaces the database by the backup `file`: checks it, backs the current
@@ -73,6 +84,7 @@ void compact(const DbTarget &t, const Progress &progress = {});
 // for the work on an SQLite file and opened again when the work fails (after
 // a successful restore or compaction the program starts anew).
 void backupShared(const QString &file, const Progress &progress = {});
+QString backupSharedTo(const QString &folder, const Progress &progress = {});
 QString restoreShared(const QString &file, const QString &safetyFolder, const Progress &progress = {});
 void compactShared(const Progress &progress = {});
 }
