@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 #include <xlsxwriter.h>
@@ -59,14 +60,35 @@ bool isNumber(const QVariant &v)
     }
 }
 
-QString csvField(const QString &s)
+// A plain decimal number as the grid shows it ("-12.50", "1,234.5").
+bool looksNumeric(const QString &s)
 {
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))) {
-        QString q = s;
-        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + q + QLatin1Char('"');
+    static const QRegularExpression plain(QStringLiteral("^[-+]?(?:[0-9]+|[0-9]{1,3}(?:,[0-9]{3})+)(?:\\.[0-9]+)?$"));
+    return plain.match(s).hasMatch();
+}
+
+// One CSV field. A text that a spreadsheet would take for a formula (it
+// begins with =, +, -, @, a tab or a carriage return: a goods name
+// "=cmd|' /C calc'!A0" came in through an import) gets a leading single
+// quote and is quoted, so that it is shown as text and never run. Numbers
+// stay numbers.
+QString csvField(const QString &s, bool number)
+{
+    QString q = s;
+    bool quote = q.contains(QLatin1Char(',')) || q.contains(QLatin1Char('"')) || q.contains(QLatin1Char('\n'))
+                 || q.contains(QLatin1Char('\r'));
+    if (!q.isEmpty() && !number && !looksNumeric(q)) {
+        const QChar first = q.at(0);
+        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@')
+            || first == QLatin1Char('\t') || first == QLatin1Char('\r')) {
+            q.prepend(QLatin1Char('\''));
+            quote = true;
+        }
     }
-    return s;
+    if (!quote)
+        return q;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 QString rtfText(const QString &s)
@@ -138,7 +160,7 @@ public:
         switch (m_format) {
         case GridExportFormat::Csv:
         case GridExportFormat::Text:
-            line(texts);
+            line(texts, raw);
             break;
         case GridExportFormat::Html:
             m_out << "<tr>";
@@ -175,12 +197,12 @@ public:
     void abort() override { m_file.cancelWriting(); }
 
 private:
-    void line(const QStringList &texts)
+    void line(const QStringList &texts, const QVariantList &raw = QVariantList())
     {
         if (m_format == GridExportFormat::Csv) {
             QStringList f;
-            for (const QString &t : texts)
-                f << csvField(t);
+            for (int i = 0; i < texts.size(); ++i)
+                f << csvField(texts.at(i), i < raw.size() && isNumber(raw.at(i)));
             m_out << f.join(QLatin1Char(',')) << "\r\n";
         } else {
             QStringList f;
