@@ -1,5 +1,7 @@
 #include "ReportTemplate.h"
 
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +46,10 @@ QString nameOf(const Named (&table)[N], int value)
             return QString::fromLatin1(n.name);
     return QString();
 }
+
+// The page sizes printers have, in millimetres (from labels to plotter rolls).
+constexpr int MinPageMm = 10;
+constexpr int MaxPageMm = 5000;
 
 double number(const QJsonObject &o, const char *key, double def, const QString &where)
 {
@@ -223,7 +229,18 @@ ReportTemplate ReportTemplate::fromJson(const QByteArray &bytes)
         t.marginRight = m.at(2).toDouble();
         t.marginBottom = m.at(3).toDouble();
     }
-    if (t.pageWidth < 20 || t.pageHeight < 20 || t.marginLeft < 0 || t.marginTop < 0 || t.marginRight < 0 || t.marginBottom < 0
+    // A page no printer has would be printed on the printer's paper without
+    // a word: such a template is refused, naming it.
+    for (const double side : {t.pageWidth, t.pageHeight})
+        if (!std::isfinite(side) || side < MinPageMm || side > MaxPageMm)
+            throw ReportError(QStringLiteral("报表模板“%1”的页面尺寸 %2 × %3 毫米无法打印：页面的宽和高应在 %4 到 %5 毫米之间。")
+                                  .arg(t.name.isEmpty() ? QStringLiteral("（未命名）") : t.name)
+                                  .arg(t.pageWidth, 0, 'g', 6)
+                                  .arg(t.pageHeight, 0, 'g', 6)
+                                  .arg(MinPageMm)
+                                  .arg(MaxPageMm));
+    if (!std::isfinite(t.marginLeft) || !std::isfinite(t.marginTop) || !std::isfinite(t.marginRight) || !std::isfinite(t.marginBottom)
+        || t.pageWidth < 20 || t.pageHeight < 20 || t.marginLeft < 0 || t.marginTop < 0 || t.marginRight < 0 || t.marginBottom < 0
         || t.marginLeft + t.marginRight >= t.paperWidth() || t.marginTop + t.marginBottom >= t.paperHeight())
         throw ReportError(QStringLiteral("报表模板已损坏：页面尺寸或页边距不合理。"));
     const QJsonObject font = root.value(QLatin1String("font")).toObject();
