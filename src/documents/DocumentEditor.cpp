@@ -854,7 +854,7 @@ void DocumentEditor::rollUpPrice(bool askRight)
         return;
     if (askRight && NoAuthority(m_kind.rights.rollUp))
         return;
-    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula));
+    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula), m_lineFormula);
     loadLines(m_lines->currentRow());
 }
 
@@ -921,6 +921,10 @@ void DocumentEditor::pickGoods(ConfiguredGrid *grid, int sourceRow, const GridCo
                                 QStringLiteral("GoodsClientCode"), QStringLiteral("GoodsSupplier"), QStringLiteral("GoodsProduct")})
         if (rs->fieldIndex(name) >= 0)
             rs->setFieldValue(name, back.value(name));
+    // The goods' in-price becomes the line's cost when the goods has one (the
+    // charge sheet sums the components' costs); otherwise the cost stays.
+    if (back.contains(QStringLiteral("QuosCost")) && rs->fieldIndex(QStringLiteral("QuosCost")) >= 0)
+        rs->setFieldValue(QStringLiteral("QuosCost"), back.value(QStringLiteral("QuosCost")));
     // A line without its own name is named after the goods.
     if (rs->fieldValue(QStringLiteral("QuosGoodsName")).toString().trimmed().isEmpty())
         rs->setFieldValue(QStringLiteral("QuosGoodsName"), back.value(QStringLiteral("GoodsName")));
