@@ -1,8 +1,11 @@
 #include "ChargeSheets.h"
+#include "Money.h"
 #include "RecordSet.h"
 #include "RowValues.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,13 @@ bool isNumberColumn(const QString &column)
 bool isSwitchColumn(const QString &column)
 {
     return column.startsWith(QLatin1String("iscalc"), Qt::CaseInsensitive);
+}
+
+// Amounts (row (1) and PPnMoney) are kept to the fen; rates keep their digits.
+bool isAmountColumn(const QString &column)
+{
+    const QString l = column.toLower();
+    return l == QLatin1String("quoscost") || (l.startsWith(QLatin1String("pp")) && l.endsWith(QLatin1String("money")));
 }
 
 QVariant noNumber()
@@ -44,8 +54,10 @@ QVariant stored(const QString &column, const QVariant &v)
 {
     if (isSwitchColumn(column))
         return switchOn(v);
-    if (isNumberColumn(column))
-        return NumberToStore(v, column, noNumber());
+    if (isNumberColumn(column)) {
+        const QVariant n = NumberToStore(v, column, noNumber());
+        return isAmountColumn(column) && !n.isNull() ? QVariant(RoundToFen(n.toDouble())) : n;
+    }
     return v.isNull() || !v.isValid() ? QVariant(QString(QLatin1String(""))) : QVariant(v.toString());
 }
 
@@ -68,6 +80,24 @@ DbError rowFailed(int row, const QVariantMap &captions, const QString &formula, 
                    e.nativeCode());
 }
 
+// The amounts of `column` over the sheets of `scope`, rounded to the fen,
+// so the next row computes from what the sheet prints and the printed rows
+// add up to the printed total.
+void roundAmounts(const QSqlDatabase &db, const QString &column, const QString &scope, const QVariantList &binds)
+{
+    const QList<QVariantMap> rows =
+        Db::rows(db, QStringLiteral("select PcID, %1 as Amount from TPlusCharge where %2").arg(column, scope), binds);
+    for (const QVariantMap &r : rows) {
+        const QVariant v = RowValue(r, QStringLiteral("Amount"));
+        if (v.isNull() || !v.isValid())
+            continue;
+        const double was = v.toDouble();
+        const double fen = RoundToFen(was);
+        if (fen != was || std::signbit(was))
+            Db::exec(db, QStringLiteral("update TPlusCharge set %1=? where PcID=?").arg(column), {fen, RowValue(r, QStringLiteral("PcID"))});
+    }
+}
+
 // Row (1) from the component total, then rows (2) ... (11) in order, over
 // the sheets of `scope`. `switches` (when given) are the one sheet's
 // switches: a row that is off there runs nothing at all.
@@ -80,6 +110,7 @@ void runRecalc(const QSqlDatabase &db, const QString &scope, const QVariantList 
         Db::exec(db, QStringLiteral("update TPlusCharge set QuosCost=(select ") + componentExpression
                          + QStringLiteral("\n from TQuos where TQuos.QuosItemID=TPlusCharge.ItemID) where ") + scope,
                  binds);
+        roundAmounts(db, ChargeSheets::amountColumn(1), scope, binds);
     } catch (const DbError &e) {
         throw rowFailed(1, captions, componentExpression, e);
     }
@@ -95,6 +126,7 @@ void runRecalc(const QSqlDatabase &db, const QString &scope, const QVariantList 
                                 .arg(ChargeSheets::amountColumn(n), ChargeSheets::resolveFormula(formula), scope, ChargeSheets::switchColumn(n));
         try {
             Db::exec(db, sql, binds);
+            roundAmounts(db, ChargeSheets::amountColumn(n), scope, binds);
         } catch (const DbError &e) {
             throw rowFailed(n, captions, formula, e);
         }

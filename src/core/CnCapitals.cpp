@@ -52,14 +52,13 @@ QString FloatToCnMoney(double amount)
 {
     if (!std::isfinite(amount))
         return {};
-    QString prefix;
-    if (!(amount >= 0)) {
-        prefix = QStringLiteral("（负）");
-        amount = -amount;
-    }
-    const std::string s = fenDigits(amount);
+    // The sign is taken apart from the digits: -0.0 and the tiny negatives
+    // that round to no fen at all print as zero does, without a sign.
+    const bool negative = amount < 0;
+    const std::string s = fenDigits(std::fabs(amount));
     if (s.empty())
         return {};
+    const QString prefix = negative && s != "0" ? QStringLiteral("（负）") : QString();
     const int len = int(s.size());
     auto digitAt = [&](int p) { return p < len ? s[len - 1 - p] - '0' : 0; };
     // The yuan tests look at the rounded amount, so a rounding that carries

@@ -105,6 +105,7 @@ DocumentKind makeContract()
     k.listLimit = 20;
     k.lineItemsWithType = false;
     k.contractRecords = true;
+    k.deleteAsksRightFirst = true;
     k.optDetailPage = QStringLiteral("Y02QP001");
     k.optComponents = QStringLiteral("Y02QP002");
     DocumentKind::Rights &r = k.rights;

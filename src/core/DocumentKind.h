@@ -62,6 +62,10 @@ struct DocumentKind {
     bool lineItemsWithType = false;   // line items are read with their goods category
     bool lineCharges = false;         // line items carry charge sheets (TPlusCharge)
     bool contractRecords = false;     // payment records and warnings hang off the document
+    // 删除 asks the right before it looks for a document to delete (contracts),
+    // so the attempt is logged even when there is nothing to delete;
+    // quotations look first.
+    bool deleteAsksRightFirst = false;
 
     // Options (SysConfig): page "项目参数", the component area, the price
     // roll-up expression, the component total expression.

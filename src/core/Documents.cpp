@@ -2,6 +2,7 @@
 #include "ChargeSheets.h"
 #include "Database.h"
 #include "Lookups.h"
+#include "Money.h"
 #include "NumberedSave.h"
 #include "RecordSet.h"
 #include "RowValues.h"
@@ -496,16 +497,19 @@ void Documents::writePositions(const QList<QPair<QVariant, int>> &positions)
     tx.commit();
 }
 
-double Documents::rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression)
+double Documents::rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression, const QString &lineFormula,
+                                  const QSqlDatabase &db)
 {
-    const QSqlDatabase db = Db::shared();
     Transaction tx(db);
     // The expression is the administrators' text; " as" always gets its blank.
     const QVariant v = Db::scalar(db, QStringLiteral("select ") + expression + QStringLiteral(" as QuosPrice from TQuos where QuosACode=? and ItemID=?"),
                                   {code, itemId});
     // Stored as shown: two decimals.
-    const double price = std::round(v.toDouble() * 100.0) / 100.0;
+    const double price = RoundToFen(v.toDouble());
     Db::exec(db, QStringLiteral("update TQuos set QuosPrice=? where QuosItemID=?"), {price, itemId});
+    // The line's amount follows its new price: price × quantity must still
+    // give the amount that prints beside it.
+    runFormula(db, lineFormula, QStringLiteral("QuosItemID=? and ItemID=0"), {itemId});
     tx.commit();
     return price;
 }

@@ -110,8 +110,11 @@ void deleteComponent(const QVariant &id);
 // Writes the positions (QuosShowID) of lines, by QuosItemID, in one transaction.
 void writePositions(const QList<QPair<QVariant, int>> &positions);
 // The price of line item `itemId` from its components by the configured
-// expression, rounded to two decimals and stored; returns it.
-double rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression);
+// expression, rounded to two decimals and stored, and the line formula run
+// on that line item so its amount follows the price, as one transaction;
+// returns the price.
+double rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression, const QString &lineFormula,
+                       const QSqlDatabase &db = Db::shared());
 // Sets (or, with an empty auditor and a null date, clears) the audit mark;
 // false when the document is not stored (any more).
 bool setAudit(const QString &code, const QString &auditor, const QDate &date, const QSqlDatabase &db = Db::shared());

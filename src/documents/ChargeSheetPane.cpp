@@ -141,6 +141,14 @@ ChargeSheetPane::ChargeSheetPane(DocumentEditor *editor, QWidget *parent) : Stat
         inputs << money;
         amount->addWidget(money, 1);
         g->addLayout(amount, n, 2);
+        if (n == 1) {
+            // Row (1) is computed, not typed from nowhere: say where it comes from.
+            const QString tip = QStringLiteral("元件费合计：当前项目各构件的项目成本 × 数量之和（“汇算”时按帐套属性中的“汇算元件合计金额公式”计算；"
+                                               "选择商品时，商品的入库价即为构件的项目成本）");
+            label->setToolTip(tip);
+            m_sources[1]->setToolTip(tip);
+            money->setToolTip(tip);
+        }
 
         auto *remark = f->make<QLineEdit>(name("edtRemark", n, true).constData());
         f->bind(remark, m_rs, QStringLiteral("Remark%1").arg(n, 2, 10, QLatin1Char('0')));

@@ -150,5 +150,10 @@ QVariantMap TfrmChooseGoodsForBill::handBack() const
     double number = 0;
     if (holdsNumber(m_number, &number))
         out.insert(QStringLiteral("QuosNumber"), number);
+    // The goods' in-price is what the line or component costs the firm (项目成本):
+    // the charge sheet's row (1) sums it over the components.
+    const QVariant inPrice = field("GoodsInPrice");
+    if (!inPrice.isNull() && inPrice.isValid())
+        out.insert(QStringLiteral("QuosCost"), inPrice.toDouble());
     return out;
 }

@@ -56,7 +56,8 @@ const QString kConfirmDelete = QStringLiteral("删除操作不可恢复，您确
 const QString kNotStored = QStringLiteral("单据未保存，不能审核或反审核。");
 const QString kUnknownClient = QStringLiteral("往来资料中不存在您输入的对方单位名称！");
 const QString kCopyNotStored = QStringLiteral("单据未保存，不能复制。");
-const QString kCopied = QStringLiteral("单据已复制并保存。");
+// The copy's number is said at once: a copy of the other kind is not shown here.
+const QString kCopied = QStringLiteral("单据已复制并保存，新单号：%1。");
 const QString kFirstLine = QStringLiteral("当前选择的行已经显示在首行！");
 const QString kLastLine = QStringLiteral("当前选择的行已经显示在最后行！");
 
@@ -691,11 +692,14 @@ void DocumentEditor::cancelDocument()
 void DocumentEditor::deleteDocument()
 {
     const QString code = currentCode();
+    // The rights check logs the attempt; contracts ask it before anything else.
+    if (m_kind.deleteAsksRightFirst && NoAuthority(m_kind.rights.remove))
+        return;
     if (code.isEmpty()) {
         Messages::info(kNothingToDelete);
         return;
     }
-    if (NoAuthority(m_kind.rights.remove))
+    if (!m_kind.deleteAsksRightFirst && NoAuthority(m_kind.rights.remove))
         return;
     if (!Messages::ask(kConfirmDelete))
         return;
@@ -764,7 +768,7 @@ void DocumentEditor::copyTo(const DocumentKind &target)
         m_pos = qMax(0, int(m_codes.indexOf(source)));
         showCount();
     }
-    Messages::info(kCopied);
+    Messages::info(kCopied.arg(copy));
     if (!own)
         Messages::info(m_kind.copiedElsewhereMessage(target));
 }
@@ -854,7 +858,7 @@ void DocumentEditor::rollUpPrice(bool askRight)
         return;
     if (askRight && NoAuthority(m_kind.rights.rollUp))
         return;
-    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula));
+    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula), m_lineFormula);
     loadLines(m_lines->currentRow());
 }
 
@@ -921,6 +925,10 @@ void DocumentEditor::pickGoods(ConfiguredGrid *grid, int sourceRow, const GridCo
                                 QStringLiteral("GoodsClientCode"), QStringLiteral("GoodsSupplier"), QStringLiteral("GoodsProduct")})
         if (rs->fieldIndex(name) >= 0)
             rs->setFieldValue(name, back.value(name));
+    // The goods' in-price becomes the line's cost when the goods has one (the
+    // charge sheet sums the components' costs); otherwise the cost stays.
+    if (back.contains(QStringLiteral("QuosCost")) && rs->fieldIndex(QStringLiteral("QuosCost")) >= 0)
+        rs->setFieldValue(QStringLiteral("QuosCost"), back.value(QStringLiteral("QuosCost")));
     // A line without its own name is named after the goods.
     if (rs->fieldValue(QStringLiteral("QuosGoodsName")).toString().trimmed().isEmpty())
         rs->setFieldValue(QStringLiteral("QuosGoodsName"), back.value(QStringLiteral("GoodsName")));

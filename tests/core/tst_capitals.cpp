@@ -59,6 +59,35 @@ private slots:
         QCOMPARE(FloatToCnMoney(amount), text);
     }
 
+    // Zero and the amounts that round to zero fen print as zero does: no
+    // sign, no stray character; the sign stays on amounts that keep a fen.
+    void zeroEdges_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.0") << 0.0 << QStringLiteral("整");
+        QTest::newRow("-0.0") << -0.0 << QStringLiteral("整");
+        QTest::newRow("-0.001") << -0.001 << QStringLiteral("整");
+        QTest::newRow("-0.004") << -0.004 << QStringLiteral("整");
+        QTest::newRow("-0.005 half-even") << -0.005 << QStringLiteral("整");
+        QTest::newRow("0.005 half-even") << 0.005 << QStringLiteral("整");
+        QTest::newRow("-1e-300") << -1e-300 << QStringLiteral("整");
+        QTest::newRow("-denorm_min") << -std::numeric_limits<double>::denorm_min() << QStringLiteral("整");
+        QTest::newRow("0.006") << 0.006 << QStringLiteral("壹分");
+        QTest::newRow("-0.006") << -0.006 << QStringLiteral("（负）壹分");
+        QTest::newRow("-0.015") << -0.015 << QStringLiteral("（负）贰分");
+        QTest::newRow("-0.01") << -0.01 << QStringLiteral("（负）壹分");
+        QTest::newRow("-10") << -10.0 << QStringLiteral("（负）壹拾元整");
+    }
+    void zeroEdges()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        const QString got = FloatToCnMoney(amount);
+        QVERIFY2(!got.contains(QChar(0)), qPrintable(got));
+        QCOMPARE(got, text);
+    }
+
     void hugeAmountsLoseUnits()
     {
         // Past the 拾亿 position digits are written without units.

@@ -450,7 +450,7 @@ void TestDocuments::rollUpStoresTwoDecimals()
                               {}, QString());
     Db::exec(QStringLiteral("update TQuos set QuosMoney=QuosPrice*QuosNumber where ItemID=?"), {item});
     // The delivered expression ends in a blank; one without works too.
-    const double price = Documents::rollUpItemPrice(saved.code, item, QStringLiteral("coalesce(sum(QuosMoney),0)"));
+    const double price = Documents::rollUpItemPrice(saved.code, item, QStringLiteral("coalesce(sum(QuosMoney),0)"), QString());
     QCOMPARE(price, 22.35);
     QCOMPARE(number(storedLines(saved.code).first(), "QuosPrice"), 22.35);
 }

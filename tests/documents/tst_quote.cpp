@@ -450,8 +450,8 @@ void TestQuote::auditedDocumentCannotBeEdited()
     QCOMPARE(previews, 1);
     rec.clear();
     act(w.get(), "mniCopyToQuote")->trigger();
-    QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已复制并保存。")});
     const QString copy = w->currentCode();
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已复制并保存，新单号：%1。").arg(copy)});
     QVERIFY(RowValue(Documents::readHeader(copy), QStringLiteral("Auditer")).toString().isEmpty());
     w->moveTo(int(w->codes().indexOf(code)));
     rec.clear();
@@ -624,14 +624,27 @@ void TestQuote::copyCommands()
     auto w = open(code);
     Messages::Recorder rec;
     act(w.get(), "mniCopyToQuote")->trigger();
-    QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已复制并保存。")});
     const QString copy = w->currentCode();
+    // The message names the new number.
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("单据已复制并保存，新单号：%1。").arg(copy)});
     QVERIFY(copy != code);
     QVERIFY(copy.startsWith(QStringLiteral("BJ-")));
     QCOMPARE(lines(copy).size(), lines(code).size());
     rec.clear();
+    auto pacts = [] {
+        QStringList out;
+        for (const QVariantMap &r : Db::rows(QStringLiteral("select QuoACode from TQuo where QuoFlag=?"), {QStringLiteral("合同")}))
+            out << RowValue(r, QStringLiteral("QuoACode")).toString();
+        return out;
+    };
+    const QStringList before = pacts();
     act(w.get(), "mniCopyToPact")->trigger();
-    QCOMPARE(rec.texts(), (QStringList{"单据已复制并保存。", "当前单据已经复制为合同，请转到合同模块查看！"}));
+    QStringList after = pacts();
+    for (const QString &c : before)
+        after.removeOne(c);
+    QCOMPARE(after.size(), 1);
+    const QString pact = after.first();
+    QCOMPARE(rec.texts(), (QStringList{QStringLiteral("单据已复制并保存，新单号：%1。").arg(pact), "当前单据已经复制为合同，请转到合同模块查看！"}));
     QCOMPARE(w->position(), 0);
     // A document never saved cannot be copied.
     QVERIFY(trigger(w.get(), "btnNew"));
