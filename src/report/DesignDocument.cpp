@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -38,6 +40,65 @@ private:
     QList<DesignRef> m_selBefore, m_selAfter;
     int m_id;
 };
+
+double tenths(double v)
+{
+    return std::round(v * 10.0) / 10.0;
+}
+
+// Brings one extent [a, a + length] (length may be negative: a line drawn
+// leftwards) into [0, room]; a length longer than the room is cut to it,
+// keeping its direction. `keepStart`: a start inside the room stays where it
+// was put and the far end gives way (a typed left or width); otherwise the
+// whole extent shifts (a new object keeps its size).
+void fitExtent(double &a, double &length, double room, bool keepStart)
+{
+    room = std::max(0.0, room);
+    if (std::abs(length) > room)
+        length = length < 0 ? -room : room;
+    const double lo = std::min(a, a + length);
+    const double hi = std::max(a, a + length);
+    if (lo < 0) {
+        a -= lo;
+    } else if (hi > room) {
+        if (keepStart && length > 0 && a <= room)
+            length = room - a;
+        else
+            a -= hi - room;
+    }
+}
+
+// Objects stay on their page: inside the printable width, not above their
+// band's top, and never below its bottom (the band grows). Only objects
+// whose place or size this change touched are fitted, so that an old
+// template's stray object does not jump on an unrelated edit.
+void keepOnPage(ReportTemplate &t, const ReportTemplate &before)
+{
+    const double width = t.paperWidth() - t.marginLeft - t.marginRight;
+    for (int b = 0; b < t.bands.size(); ++b) {
+        ReportBand &band = t.bands[b];
+        const QList<ReportObject> *old = b < before.bands.size() ? &before.bands.at(b).objects : nullptr;
+        for (int i = 0; i < band.objects.size(); ++i) {
+            ReportObject &o = band.objects[i];
+            const ReportObject *was = old && i < old->size() ? &old->at(i) : nullptr;
+            const bool moved = !was || was->type != o.type || was->left != o.left || was->top != o.top;
+            const bool sized = !was || was->type != o.type || was->width != o.width || was->height != o.height;
+            if (!moved && !sized)
+                continue;
+            double left = o.left, w = o.width;
+            fitExtent(left, w, width, was != nullptr);
+            o.left = tenths(left);
+            o.width = tenths(w);
+            // Downwards the band makes room: it grows to hold the object.
+            const double upper = std::min(o.top, o.top + o.height);
+            if (upper < 0)
+                o.top = tenths(o.top - upper);
+            const double lower = std::max(o.top, o.top + o.height);
+            if (lower > band.height)
+                band.height = tenths(std::ceil(lower * 10.0 - 1e-6) / 10.0);
+        }
+    }
+}
 
 } // namespace
 
@@ -175,6 +236,7 @@ bool DesignDocument::change(const QString &text, const std::function<void(Report
 {
     ReportTemplate after = m_t;
     edit(after);
+    keepOnPage(after, m_t);
     const QByteArray bytes = after.toJson();
     if (bytes == m_t.toJson())
         return false;
@@ -262,6 +324,33 @@ QList<DesignRef> DesignDocument::groupOf(const DesignRef &ref) const
             out << DesignRef{ref.band, i};
     out << ref;
     return out;
+}
+
+QPointF DesignDocument::limitShift(const QList<DesignRef> &objects, double dx, double dy) const
+{
+    const double width = m_t.paperWidth() - m_t.marginLeft - m_t.marginRight;
+    bool any = false;
+    double lo = 0, hi = 0, upper = 0;
+    for (const DesignRef &r : objects) {
+        const ReportObject *o = object(r);
+        if (!o)
+            continue;
+        const double a = std::min(o->left, o->left + o->width), b = std::max(o->left, o->left + o->width);
+        const double u = std::min(o->top, o->top + o->height);
+        lo = any ? std::min(lo, a) : a;
+        hi = any ? std::max(hi, b) : b;
+        upper = any ? std::min(upper, u) : u;
+        any = true;
+    }
+    if (!any)
+        return {dx, dy};
+    if (lo + dx < 0)
+        dx = -lo;
+    else if (hi + dx > width)
+        dx = std::max(-lo, width - hi);
+    if (upper + dy < 0)
+        dy = -upper;
+    return {dx, dy};
 }
 
 QString DesignDocument::freeName(const QString &prefix) const

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <functional>
 
 class QUndoStack;
@@ -79,6 +80,11 @@ public:
     QList<DesignRef> selectedObjects() const;
     // The objects of the band sharing the object's group (itself when ungrouped).
     QList<DesignRef> groupOf(const DesignRef &ref) const;
+
+    // The part of a shift (mm) of `objects` that keeps all of them on the
+    // page: their common frame stops at the page's left and right edges and
+    // at their band's top, so that a group keeps its shape at an edge.
+    QPointF limitShift(const QList<DesignRef> &objects, double dx, double dy) const;
 
     // A name not used by any object yet: prefix + the next free number.
     QString freeName(const QString &prefix) const;

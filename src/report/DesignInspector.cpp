@@ -56,9 +56,25 @@ DesignInspector::DesignInspector(DesignDocument *doc, QWidget *parent) : QWidget
 
 void DesignInspector::setDatasetNames(const QStringList &names)
 {
+    // Called after every change of the template, also while an editor of
+    // this inspector is still inside its own key or focus handler: the
+    // lists are refilled in place, the editors stay.
+    if (names == m_datasets)
+        return;
     m_datasets = names;
-    m_shown = DesignRef{-2, -2};
-    rebuild();
+    for (const Prop &p : std::as_const(m_props)) {
+        if (p.kind != Dataset)
+            continue;
+        auto *cb = qobject_cast<QComboBox *>(m_editors.value(p.key));
+        if (!cb)
+            continue;
+        const QSignalBlocker block(cb);
+        const QString text = cb->currentText();
+        cb->clear();
+        cb->addItems(m_datasets);
+        cb->setEditText(text);
+    }
+    refresh();
 }
 
 QList<DesignInspector::Prop> DesignInspector::propsFor(const DesignRef &ref) const
@@ -427,8 +443,29 @@ void DesignInspector::rebuild()
     }
     m_shown = ref;
     m_shownType = type;
-    while (m_form->rowCount() > 0)
-        m_form->removeRow(0);
+    // The old editors go later, not now: this may run inside one of their
+    // own handlers (a typed value taken when the field loses the focus),
+    // which must not return into a deleted widget.
+    while (m_form->rowCount() > 0) {
+        const QFormLayout::TakeRowResult row = m_form->takeRow(0);
+        for (QLayoutItem *item : {row.labelItem, row.fieldItem}) {
+            if (!item)
+                continue;
+            if (QWidget *w = item->widget()) {
+                // Nothing it sends any more reaches the new selection, and
+                // its name is free for the new editor.
+                w->disconnect(this);
+                w->setObjectName(QString());
+                for (QWidget *child : w->findChildren<QWidget *>()) {
+                    child->disconnect(this);
+                    child->setObjectName(QString());
+                }
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+    }
     m_editors.clear();
     m_props = propsFor(ref);
     for (const Prop &p : m_props) {

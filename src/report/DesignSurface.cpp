@@ -349,6 +349,11 @@ void DesignSurface::nudge(double dx, double dy, bool resize)
     const QList<DesignRef> refs = m_doc->selectedObjects();
     if (refs.isEmpty())
         return;
+    if (!resize) {
+        const QPointF allowed = m_doc->limitShift(refs, dx, dy);
+        dx = allowed.x();
+        dy = allowed.y();
+    }
     m_doc->change(resize ? QStringLiteral("改变大小") : QStringLiteral("移动"), [&](ReportTemplate &t) {
         for (const DesignRef &r : refs) {
             ReportObject &o = t.bands[r.band].objects[r.object];
@@ -430,7 +435,13 @@ void DesignSurface::paintObjects(QPainter &p)
 
 void DesignSurface::paintSelection(QPainter &p)
 {
-    const QPointF delta = m_drag == MoveDrag ? m_now - m_press : QPointF();
+    QPointF delta = m_drag == MoveDrag ? m_now - m_press : QPointF();
+    if (m_drag == MoveDrag) {
+        // The outline stops at the page's edges where the objects will.
+        const double s = scale();
+        const double dx = m_doc->limitShift(m_doc->selectedObjects(), delta.x() / s, 0).x();
+        delta.setX(dx * s);
+    }
     for (const DesignRef &ref : m_doc->selection()) {
         if (ref.isBand()) {
             p.setPen(QPen(kSelect, 2));
@@ -638,7 +649,7 @@ void DesignSurface::mouseReleaseEvent(QMouseEvent *event)
             // Dropped on another band: the objects move there.
             const QPointF from = toMm(m_dragRef.band, m_press);
             const QPointF to = toMm(target, m_now);
-            const double dx = snapX(lead->left + to.x() - from.x()) - lead->left;
+            const double dx = m_doc->limitShift(refs, snapX(lead->left + to.x() - from.x()) - lead->left, 0).x();
             const double dy = snapY(lead->top + to.y() - from.y()) - lead->top;
             QList<int> indexes;
             for (const DesignRef &r : refs)
@@ -663,8 +674,10 @@ void DesignSurface::mouseReleaseEvent(QMouseEvent *event)
                           }, after);
             break;
         }
-        const double dx = snapX(lead->left + d.x()) - lead->left;
-        const double dy = snapY(lead->top + d.y()) - lead->top;
+        // The objects stop at the page's edges.
+        const QPointF allowed = m_doc->limitShift(refs, snapX(lead->left + d.x()) - lead->left, snapY(lead->top + d.y()) - lead->top);
+        const double dx = allowed.x();
+        const double dy = allowed.y();
         m_doc->change(QStringLiteral("移动"), [&](ReportTemplate &t) {
             for (const DesignRef &r : refs) {
                 ReportObject &o = t.bands[r.band].objects[r.object];

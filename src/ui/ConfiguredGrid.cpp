@@ -397,6 +397,20 @@ void ConfiguredGrid::addToSums(int first, int last)
         label = m_footerLabel;
     }
     m_footer->setTexts(texts, label);
+    widenForFooter();
+}
+
+void ConfiguredGrid::widenForFooter()
+{
+    // A sum wider than its column would lose its leading digits: the column
+    // grows to show it whole (columns sized to the view are left alone).
+    if (!m_footerOn || m_def.AutoFitColWidths == 1)
+        return;
+    for (int c = 0; c < m_columns.size() && c < columnCount(); ++c) {
+        const int need = m_footer->neededWidth(c);
+        if (need > 0 && m_columns.at(c).visible && m_view->columnWidth(c) < need)
+            m_view->setColumnWidth(c, need);
+    }
 }
 
 QStringList ConfiguredGrid::columnValues(int column) const

@@ -142,6 +142,7 @@ private:
     void rebuildColumns();
     void followCurrentRow();
     void widenForFilters();
+    void widenForFooter();
     void refreshHeaderMode();
     void footerRowsInserted(int first, int last);
     void addToSums(int first, int last);

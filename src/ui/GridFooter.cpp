@@ -24,15 +24,41 @@ void GridFooter::setColour(const QColor &c)
     update();
 }
 
+namespace {
+// Room left and right of a cell's text.
+constexpr int LeftPad = 3, RightPad = 4;
+}
+
+QFont GridFooter::cellFont() const
+{
+    QFont f = font();
+    f.setBold(true);
+    return f;
+}
+
+int GridFooter::neededWidth(int column) const
+{
+    const QString t = m_texts.value(column);
+    if (t.isEmpty())
+        return 0;
+    // One pixel for the cell's separator line, one to spare for rounding.
+    return QFontMetrics(cellFont()).horizontalAdvance(t) + LeftPad + RightPad + 2;
+}
+
+QString GridFooter::shownText(int column) const
+{
+    const QString t = m_texts.value(column);
+    const int room = m_view->horizontalHeader()->sectionSize(column) - LeftPad - RightPad - 1;
+    return QFontMetrics(cellFont()).elidedText(t, Qt::ElideRight, qMax(0, room));
+}
+
 void GridFooter::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_colour);
     const QHeaderView *h = m_view->horizontalHeader();
     const int x0 = m_view->viewport()->geometry().left() - m_view->frameWidth();
-    QFont f = font();
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(cellFont());
     p.setPen(QColor(0xB0, 0xB0, 0xB0));
     p.drawLine(0, 0, width(), 0);
     for (int logical = 0; logical < h->count(); ++logical) {
@@ -46,11 +72,11 @@ void GridFooter::paintEvent(QPaintEvent *)
         p.setClipRect(QRect(x0 + clip, 0, width(), height()));
         p.setPen(QColor(0xC8, 0xC8, 0xC8));
         p.drawLine(cell.right(), 0, cell.right(), height());
-        const QString t = m_texts.value(logical);
+        const QString t = shownText(logical);
         if (t.isEmpty())
             continue;
         p.setPen(Qt::black);
         const Qt::Alignment a = logical == m_label ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter);
-        p.drawText(cell.adjusted(3, 0, -4, 0), a, t);
+        p.drawText(cell.adjusted(LeftPad, 0, -RightPad, 0), a, t);
     }
 }
