@@ -400,7 +400,14 @@ void sqliteBackup(const QString &source, const QString &file, const Progress &pr
     PrivateFiles::restrict(file);
 }
 
-int sqliteCheck(const QString &file)
+// Asked by SQLite while it reads the whole file: the user may stop the check.
+int checkProgress(void *data)
+{
+    auto *tick = static_cast<Throttle *>(data);
+    return tick->stopRequested(-1) ? 1 : 0;
+}
+
+int sqliteCheck(const QString &file, const Progress &progress = {})
 {
     const QString shown = QDir::toNativeSeparators(file);
     if (!QFileInfo(file).isFile())
@@ -469,7 +476,18 @@ int sqliteCheck(const QString &file)
     try {
         // Every page is read: a damaged file is found now, not after it has
         // replaced the database.
-        const QStringList problems = c.column(QStringLiteral("PRAGMA integrity_check(5)"));
+        Throttle tick(progress);
+        sqlite3_progress_handler(c.handle(), 20000, checkProgress, &tick);
+        QStringList problems;
+        try {
+            problems = c.column(QStringLiteral("PRAGMA integrity_check(5)"));
+        } catch (const DbError &e) {
+            sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
+            if (e.nativeCode() == QString::number(SQLITE_INTERRUPT))
+                throw DatabaseBackup::Cancelled();
+            throw;
+        }
+        sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
         if (problems != QStringList{QStringLiteral("ok")})
             throw DbError(damagedMessage(file, problems.join(QStringLiteral("；"))));
     } catch (const DbError &e) {
@@ -1028,7 +1046,7 @@ QString DatabaseBackup::restore(const DbTarget &t, const QString &file, const QS
     if (t.kind == DbKindSQLite && QFileInfo(chosen) == QFileInfo(t.file))
         throw DbError(QStringLiteral("所选文件就是当前数据库，没有恢复。"));
     if (t.kind == DbKindSQLite) {
-        sqliteCheck(chosen);
+        sqliteCheck(chosen, progress);
         // The database about to be replaced is kept first: a wrong choice can be undone.
         const QString safety = backupTo(t, safetyFolder, part(progress, 0, 50));
         if (beforeReplace)

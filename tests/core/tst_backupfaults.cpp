@@ -111,6 +111,7 @@ private slots:
     void backupWithoutTheWholeSchemaIsRefused();
     void staleTemporaryFilesAreRemoved();
     void stoppedBackupLeavesNoFileAtAll();
+    void stopDuringTheCheckChangesNothing();
 
 private:
     QString backupFolder() const { return QDir(TestDb::tempPath()).filePath(QStringLiteral("faults")); }
@@ -331,6 +332,17 @@ void TestBackupFaults::stoppedBackupLeavesNoFileAtAll()
     QVERIFY_THROWS_EXCEPTION(DatabaseBackup::Cancelled, DatabaseBackup::backupTo(m_target, backupFolder(), [](int) { return false; }));
     QCOMPARE(backups(), kept);
     Db::exec(QStringLiteral("delete from TStatement where SmTitle = 'bulk'"));
+}
+
+void TestBackupFaults::stopDuringTheCheckChangesNothing()
+{
+    // The whole file is read before anything else: a stop there is heard.
+    const QStringList before = snapshot();
+    const QStringList kept = backups();
+    QVERIFY_THROWS_EXCEPTION(DatabaseBackup::Cancelled, DatabaseBackup::restoreShared(m_good, backupFolder(), [](int) { return false; }));
+    QVERIFY(Db::sharedIsOpen());
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(backups(), kept);
 }
 
 int main(int argc, char **argv)
