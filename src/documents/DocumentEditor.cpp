@@ -21,6 +21,7 @@
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
+#include "ui/NumberInput.h"
 #include "ui/RecordSetModel.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
@@ -778,7 +779,7 @@ void DocumentEditor::addLine()
     if (!editing())
         return;
     m_lines->insert();
-    m_lineGrid->view()->setFocus();
+    m_lineGrid->enterCurrentRow();
 }
 
 void DocumentEditor::deleteLine()
@@ -894,10 +895,7 @@ QList<ReportDataset> DocumentEditor::printDatasets() const
 QLineEdit *DocumentEditor::numberEdit(ScreenFrame *frame, const char *name)
 {
     auto *e = frame->make<QLineEdit>(name);
-    auto *v = new QDoubleValidator(e);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    e->setValidator(v);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NumberInput::makeNumberEdit(e);
     return e;
 }
 

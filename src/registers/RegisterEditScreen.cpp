@@ -570,6 +570,7 @@ bool RegisterEditScreen::addLine()
     m_linesGrid->commitEdits();
     m_lines->insert();
     m_lines->setFieldValue(m_def.lines.codeColumn, code);
+    m_linesGrid->enterCurrentRow({m_def.lines.codeColumn});
     return true;
 }
 

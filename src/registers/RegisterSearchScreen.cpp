@@ -10,6 +10,7 @@
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
+#include "ui/NumberInput.h"
 #include "ui/RecordNavigation.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
@@ -123,11 +124,8 @@ QWidget *RegisterSearchScreen::buildCriteria()
         case RegisterCriterion::NumberField: {
             auto *e = f->make<QLineEdit>(name.constData());
             e->setClearButtonEnabled(true);
-            if (c.widget == RegisterCriterion::NumberField) {
-                auto *v = new QDoubleValidator(e);
-                v->setNotation(QDoubleValidator::StandardNotation);
-                e->setValidator(v);
-            }
+            if (c.widget == RegisterCriterion::NumberField)
+                e->setValidator(new NumberValidator(e, -1));
             if (c.enterRuns)
                 connect(e, &QLineEdit::returnPressed, this, runs);
             w = e;

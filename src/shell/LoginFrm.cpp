@@ -10,6 +10,7 @@
 #include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "core/Login.h"
+#include "ui/ComboRefill.h"
 #include "ui/Messages.h"
 
 #include <QCloseEvent>
@@ -76,7 +77,7 @@ TfrmLogin::TfrmLogin(TfrmMain *main, QWidget *parent) : QWidget(parent), m_main(
     m_operator = new QComboBox(userGroup);
     m_operator->setObjectName(QStringLiteral("cbbOperator"));
     m_operator->setEditable(true);
-    m_operator->installEventFilter(this);
+    RefillOnEnter(m_operator, [this](QComboBox *) { fillOperators(); });
     m_password = new QLineEdit(userGroup);
     m_password->setObjectName(QStringLiteral("edtPassWord"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -248,9 +249,6 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_picture && event->type() == QEvent::MouseButtonPress)
         m_operator->setEditText(QStringLiteral("Admin"));
-    else if (watched == m_operator && event->type() == QEvent::FocusIn
-             && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        fillOperators();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -199,6 +199,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     m_businessDate->setObjectName(QStringLiteral("dtpBusinessDate"));
     m_businessDate->setCalendarPopup(true);
     m_businessDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // Out of the tab chain: Tab from a screen's last field would land here
+    // and the digits typed next would change the business date unnoticed.
+    m_businessDate->setFocusPolicy(Qt::ClickFocus);
     sb->addPermanentWidget(m_clock);
     sb->addPermanentWidget(dateLabel);
     sb->addPermanentWidget(m_businessDate);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -35,6 +36,7 @@ ConfiguredGrid::ConfiguredGrid(QWidget *parent) : QWidget(parent)
     m_view->setModel(m_proxy);
     m_delegate = new GridDelegate(this);
     m_view->setItemDelegate(m_delegate);
+    m_view->setFrozenDelegate(new GridDelegate(this));
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
@@ -270,6 +272,39 @@ void ConfiguredGrid::setEditing(bool on)
 void ConfiguredGrid::commitEdits()
 {
     m_view->commitOpenEditor();
+}
+
+void ConfiguredGrid::enterCurrentRow(const QStringList &skipFields)
+{
+    RecordSet *rs = recordSet();
+    if (!rs || rs->currentRow() < 0)
+        return;
+    const QModelIndex row = m_proxy->mapFromSource(m_model->index(rs->currentRow(), 0));
+    if (!row.isValid())
+        return;
+    const QList<int> shown = visibleColumns();
+    QModelIndex target = shown.isEmpty() ? row : row.sibling(row.row(), shown.first());
+    for (int c : shown) {
+        const QModelIndex cell = row.sibling(row.row(), c);
+        const GridColumn *column = columnAt(c);
+        if (column && skipFields.contains(column->field, Qt::CaseInsensitive))
+            continue;
+        if (cell.flags() & Qt::ItemIsEditable) {
+            target = cell;
+            break;
+        }
+    }
+    // A grid on a page behind another (a document's lines beside its
+    // charges) is brought forward first: a hidden grid cannot take the focus.
+    for (QWidget *w = this; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+        if (w->isWindow())
+            break;
+    }
+    m_view->setCurrentIndex(target);
+    m_view->scrollTo(target);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void ConfiguredGrid::setFrozenColumns(int n)

@@ -57,6 +57,11 @@ public:
     void setEditing(bool on);
     // Writes a cell editor that is still open into the record set.
     void commitEdits();
+    // Puts the cursor on the first editable cell of the current row and the
+    // focus in the grid, so what the user types next lands in that row (a
+    // line just added). Cells of `skipFields` (a line's link to its
+    // document) are passed over.
+    void enterCurrentRow(const QStringList &skipFields = {});
     void setFrozenColumns(int n);
     void setShowRecNo(bool on);
 

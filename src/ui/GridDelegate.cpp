@@ -1,7 +1,9 @@
 #include "GridDelegate.h"
 #include "ConfiguredGrid.h"
+#include "GridProxyModel.h"
 #include "GridStyle.h"
 #include "GridTableView.h"
+#include "NumberInput.h"
 #include "RecordSetModel.h"
 
 #include <QAbstractProxyModel>
@@ -109,6 +111,17 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         connect(a, &QAction::triggered, e, [grid, sourceRow, column, field] { grid->pressEditButton(sourceRow, column); });
         return e;
     }
+    // A number is typed as in every number field: digits as written, no
+    // spin arrows, no rounding to the editor's own decimals, and a number
+    // the column cannot keep exactly refused.
+    if (m_grid->model()->isNumberColumn(m_grid->proxy()->mapToSource(index).column())) {
+        auto *e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("edtNumberCell"));
+        e->setFrame(false);
+        NumberInput::makeNumberEdit(e);
+        e->setAccessibleName(m_grid->proxy()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+        return e;
+    }
     if (style == 2) {
         auto *cb = new QComboBox(parent);
         cb->setEditable(true);
@@ -125,7 +138,14 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         return;
     }
     if (auto *e = qobject_cast<QLineEdit *>(editor)) {
-        e->setText(index.data(Qt::EditRole).toString());
+        const QVariant v = index.data(Qt::EditRole);
+        // A stored number shows all its digits, never in exponent form.
+        if (e->objectName() == QLatin1String("edtNumberCell") && !v.isNull() && v.isValid() && v.typeId() == QMetaType::Double)
+            e->setText(QString::number(v.toDouble(), 'g', NumberInput::kMaxDigits));
+        else
+            e->setText(v.toString());
+        if (auto *number = qobject_cast<NumberValidator *>(const_cast<QValidator *>(e->validator())))
+            number->setStartText(e->text());
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -138,6 +158,9 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         return;
     }
     if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+        // A refused number leaves the cell as it was.
+        if (auto *number = qobject_cast<const NumberValidator *>(e->validator()); number && number->refused())
+            return;
         model->setData(index, e->text(), Qt::EditRole);
         return;
     }

@@ -120,11 +120,18 @@ void GridTableView::setFrozenColumns(int n)
     syncFrozen();
 }
 
+void GridTableView::setFrozenDelegate(QAbstractItemDelegate *delegate)
+{
+    m_frozenDelegate = delegate;
+    syncFrozen();
+}
+
 void GridTableView::syncFrozen()
 {
     if (!model())
         return;
-    m_frozen->setItemDelegate(itemDelegate());
+    if (m_frozenDelegate)
+        m_frozen->setItemDelegate(m_frozenDelegate);
     m_frozen->setSelectionBehavior(selectionBehavior());
     m_frozen->setSelectionMode(selectionMode());
     m_frozen->setEditTriggers(editTriggers());

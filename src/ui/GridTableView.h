@@ -20,6 +20,10 @@ public:
     QTableView *frozenView() const { return m_frozen; }
     // Re-applies model, delegate and column state to the frozen view.
     void syncFrozen();
+    // The frozen view's own painter and editor maker. A delegate serves one
+    // view: every view it is set on takes its commitData and closeEditor, so a
+    // shared one would hand each editor to a view that does not own it.
+    void setFrozenDelegate(QAbstractItemDelegate *delegate);
     void setModel(QAbstractItemModel *model) override;
     // Width covered by frozen columns (0 when none).
     int frozenWidth() const;
@@ -47,5 +51,6 @@ private:
     bool m_topOn = false, m_bottomOn = false;
     QString m_emptyText;
     QTableView *m_frozen = nullptr;
+    QAbstractItemDelegate *m_frozenDelegate = nullptr;
     int m_frozenCount = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // A date field that may be empty: the lowest date stands for "no date" and
-// shows as blank; Delete or Backspace on the whole field empties it.
+// shows as blank; Delete or Backspace on the whole field empties it. A
+// whole date may be typed into it (see DateTyping).
+
+#include "DateTyping.h"
 
 #include <QDateEdit>
 
@@ -13,8 +16,16 @@ public:
     void setNullableDate(const QDate &d);
     bool isEmpty() const { return !nullableDate().isValid(); }
     void clear() override;
+    // Makes a date being typed the value; false when it was refused.
+    Q_INVOKABLE bool commitTyped();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+
+private:
+    DateTyping m_typing{this, false};
 };

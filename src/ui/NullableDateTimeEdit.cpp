@@ -39,8 +39,15 @@ void NullableDateTimeEdit::clear()
     setDateTime(kEmpty);
 }
 
+bool NullableDateTimeEdit::commitTyped()
+{
+    return m_typing.finish();
+}
+
 void NullableDateTimeEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (!isReadOnly() && m_typing.keyPress(event))
+        return;
     if (!isReadOnly() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
         && (lineEdit()->selectedText() == lineEdit()->text() || isEmpty())) {
         clear();
@@ -51,8 +58,33 @@ void NullableDateTimeEdit::keyPressEvent(QKeyEvent *event)
 
 void NullableDateTimeEdit::mousePressEvent(QMouseEvent *event)
 {
+    m_typing.finish();
     // Opening the calendar of an empty field starts at now.
     if (isEmpty() && !isReadOnly())
         setDateTime(QDateTime::currentDateTime());
     QDateTimeEdit::mousePressEvent(event);
+}
+
+void NullableDateTimeEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_typing.finish();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
+bool NullableDateTimeEdit::focusNextPrevChild(bool next)
+{
+    // Tab after a typed date leaves the field instead of walking its parts.
+    if (m_typing.isTyping()) {
+        m_typing.finish();
+        return QWidget::focusNextPrevChild(next);
+    }
+    return QDateTimeEdit::focusNextPrevChild(next);
+}
+
+QValidator::State NullableDateTimeEdit::validate(QString &input, int &pos) const
+{
+    QValidator::State state;
+    if (m_typing.validate(input, &state))
+        return state;
+    return QDateTimeEdit::validate(input, pos);
 }

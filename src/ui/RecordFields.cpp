@@ -6,6 +6,7 @@
 #include "ScreenFrame.h"
 #include "WidgetFills.h"
 #include "NullableDateEdit.h"
+#include "NumberInput.h"
 #include "NullableDateTimeEdit.h"
 #include "RadioChoice.h"
 #include "ScreenRegistry.h"
@@ -58,10 +59,8 @@ QComboBox *RecordFields::other(const QString &column, const QString &otherType)
 
 QLineEdit *RecordFields::numberEdit(const QString &column)
 {
-    static const QRegularExpression re(QStringLiteral("^-?\\d{0,13}(\\.\\d{0,6})?$"));
     auto *e = m_frame->make<QLineEdit>(objectName("edt", column).constData());
-    e->setValidator(new QRegularExpressionValidator(re, e));
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NumberInput::makeNumberEdit(e, 6);
     m_inputs << e;
     return e;
 }

@@ -2,6 +2,7 @@
 #include "core/RecordSet.h"
 #include "core/SchemaColumns.h"
 #include "Messages.h"
+#include "NumberInput.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -73,6 +74,15 @@ void RecordSetModel::rebuildFieldMap()
 int RecordSetModel::fieldOf(int column) const
 {
     return column >= 0 && column < m_fieldMap.size() ? m_fieldMap.at(column) : -1;
+}
+
+bool RecordSetModel::isNumberColumn(int column) const
+{
+    const int f = fieldOf(column);
+    if (!m_rs || f < 0 || isCheckColumn(column))
+        return false;
+    const int type = m_rs->fieldType(f).id();
+    return type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int || type == QMetaType::LongLong;
 }
 
 void RecordSetModel::setCheckFields(const QStringList &fields)
@@ -212,6 +222,8 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     // Text typed into a number column is stored as a number (empty: none);
     // text that is not one is refused, saying so.
+    // A number the column cannot keep exactly is refused too, naming the
+    // column; the cell keeps what it held.
     QVariant stored = value;
     const int type = m_rs->fieldType(f).id();
     if (value.typeId() == QMetaType::QString
@@ -221,6 +233,10 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
         stored = text.isEmpty() ? QVariant() : QVariant(text.toDouble(&ok));
         if (!ok) {
             Messages::info(QStringLiteral("“%1”不是有效的数字，请重新输入。").arg(text));
+            return false;
+        }
+        if (!NumberInput::fitsExactly(text)) {
+            Messages::warn(NumberInput::tooLongMessage(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), text));
             return false;
         }
     }

@@ -23,6 +23,8 @@ public:
     const QList<GridColumn> &columns() const { return m_columns; }
     // Field index in the record set of a model column (-1 when the field is missing).
     int fieldOf(int column) const;
+    // A column of a number field (not a switch).
+    bool isNumberColumn(int column) const;
     void setEditable(bool on) { m_editable = on; }
     void setDrawMemoText(bool on);
     // Columns of these fields are switches: a check box, "是"/"否" as text

@@ -1,4 +1,5 @@
 #include "ScreenFrame.h"
+#include "DateTyping.h"
 #include "ConfiguredGrid.h"
 #include "FieldBinder.h"
 #include "GridStyle.h"
@@ -77,7 +78,12 @@ QAction *ScreenFrame::create(const Command &c, std::function<void()> handler)
     if (c.when)
         a->setPrecondition(c.when);
     if (handler)
-        connect(a, &GuardedAction::granted, this, [h = std::move(handler)] { TryDb(h); });
+        connect(a, &GuardedAction::granted, this, [h = std::move(handler)] {
+            // A tool-bar button leaves the focus where it is: a date still
+            // being typed counts before the command, and one refused stops it.
+            if (CommitTypedInput())
+                TryDb(h);
+        });
     if (c.guard == Guard::Enable && !a->permitted())
         a->setEnabled(false);
     m_commands.insert(a->objectName(), a);
