@@ -205,11 +205,14 @@ bool ContractRecords::setAudit(const ContractRecordKind &kind, const QVariant &i
 void ContractRecords::openWarnings(RecordSet *rs, const WarningQuery &query, int packet)
 {
     const QDate today = query.today.isValid() ? query.today : QDate::currentDate();
-    QVariantList binds{today, today, today, QStringLiteral("已逾期"), today, QStringLiteral("未开始"), QStringLiteral("进行中")};
+    // A finished warning is done with, whatever its dates say.
+    QVariantList binds{today, today, QStringLiteral("已完成"), today, QStringLiteral("已逾期"), today, QStringLiteral("未开始"), QStringLiteral("进行中")};
     QString sql = QStringLiteral(
         "select TPactWarning.*, TQuo.QuoTitle, TQuo.QuoMaker, TClient.ClientName,"
-        " case when TPactWarning.PwEDate < ? then 0 when TPactWarning.PwBDate > ? then 2 else 1 end as PwState,"
-        " case when TPactWarning.PwEDate < ? then ? when TPactWarning.PwBDate > ? then ? else ? end as PwStateText"
+        " case when TPactWarning.PwFinish=true then 3 when TPactWarning.PwEDate < ? then 0 when TPactWarning.PwBDate > ? then 2 else 1 end"
+        " as PwState,"
+        " case when TPactWarning.PwFinish=true then ? when TPactWarning.PwEDate < ? then ? when TPactWarning.PwBDate > ? then ? else ? end"
+        " as PwStateText"
         " from TPactWarning left join TQuo on TQuo.QuoACode=TPactWarning.QuoACode and TQuo.QuoFlag=?"
         " left join TClient on TClient.ClientCode=TQuo.BillClientCode");
     binds << kContractFlag;

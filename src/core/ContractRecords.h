@@ -82,7 +82,7 @@ bool setAudit(const ContractRecordKind &kind, const QVariant &id, const QString 
 
 // Warnings for the warning screen, each with its contract's title, maker and
 // counterpart and PwState: 0 overdue (PwEDate before today), 1 current,
-// 2 coming (PwBDate after today). The queue holds the unfinished warnings of
+// 2 coming (PwBDate after today), 3 finished (PwFinish, whatever the dates). The queue holds the unfinished warnings of
 // the contracts in scope and every unfinished global warning, overdue ones
 // first; a search holds what matches, finished or not, in number order.
 void openWarnings(RecordSet *rs, const WarningQuery &query, int packet = 200);

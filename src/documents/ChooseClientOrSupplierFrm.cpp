@@ -66,7 +66,8 @@ QVariantMap TfrmChooseClientOrSupplier::choose(QWidget *anchor)
 TfrmChooseClientOrSupplier::TfrmChooseClientOrSupplier(QWidget *parent)
     : DocumentPicker({"TfrmChooseClientOrSupplier", QStringLiteral("选择往来单位"), "edtClientKey",
                       QStringLiteral("往来名称、企业法人或联系人的一部分"), "cdsClient", "dbgrdhClient", -1,
-                      QStringLiteral("候选内容为空，请通过查询或新建往来单位后再试。")},
+                      QStringLiteral("候选内容为空，请通过查询或新建往来单位后再试。"),
+                      QStringLiteral("没有找到符合查询内容的往来单位。")},
                      parent)
 {
     // Styled without a stored layout: the common colouring and four columns.

@@ -9,10 +9,23 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
+// A price as stored: two decimals at least, every stored one shown, so that
+// the value handed back is the goods' price and not a rounding of it.
+QString priceText(double value)
+{
+    QString s = QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    const qsizetype decimals = dot < 0 ? 0 : s.size() - dot - 1;
+    if (dot < 0)
+        s += QLatin1Char('.');
+    return decimals < 2 ? s + QString(2 - decimals, QLatin1Char('0')) : s;
+}
+
 bool holdsNumber(const QLineEdit *e, double *value)
 {
     bool ok = false;
@@ -55,7 +68,8 @@ QVariantMap TfrmChooseGoodsForBill::choose(QWidget *anchor, const QRect &cell)
 
 TfrmChooseGoodsForBill::TfrmChooseGoodsForBill(QWidget *parent)
     : DocumentPicker({"TfrmChooseGoodsForBill", QStringLiteral("选择商品"), "edtGoodsKey", QStringLiteral("商品名称、规格或型号的一部分"),
-                      "cdsGoods", "dbgrdhGoods", 4, QStringLiteral("候选内容为空，请通过查询或新建商品后再试。")},
+                      "cdsGoods", "dbgrdhGoods", 4, QStringLiteral("候选内容为空，请通过查询或新建商品后再试。"),
+                      QStringLiteral("没有找到符合查询内容的商品。")},
                      parent)
 {
     ScreenFrame *f = frame();
@@ -94,12 +108,10 @@ TfrmChooseGoodsForBill::TfrmChooseGoodsForBill(QWidget *parent)
         if (!t.isEmpty())
             grid()->findNext(t, -1, 0);
     });
-    // Each goods row offers its quoted price.
+    // Each goods row offers its quoted price; without a row there is none.
     connect(goods(), &RecordSet::currentChanged, this, [this](int row) {
-        if (row < 0)
-            return;
-        const QVariant p = goods()->fieldValue(QStringLiteral("GoodsQDPrice"));
-        m_price->setText(p.isNull() ? QString() : QString::number(p.toDouble(), 'f', 2));
+        const QVariant p = row < 0 ? QVariant() : goods()->fieldValue(QStringLiteral("GoodsQDPrice"));
+        m_price->setText(p.isNull() ? QString() : priceText(p.toDouble()));
         showAmount();
     });
     connect(m_price, &QLineEdit::textChanged, this, &TfrmChooseGoodsForBill::showAmount);

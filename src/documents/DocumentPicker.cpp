@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 DocumentPicker::DocumentPicker(const Layout &layout, QWidget *parent)
-    : DropDownWindow(layout.className, layout.caption, parent), m_empty(layout.emptyMessage)
+    : DropDownWindow(layout.className, layout.caption, parent), m_empty(layout.emptyMessage), m_notFound(layout.notFoundText)
 {
     ScreenFrame *f = frame();
     f->content()->setContentsMargins(6, 6, 6, 6);
@@ -44,8 +44,15 @@ void DocumentPicker::search()
     m_lastKey = m_key->text();
     runSearch(m_lastKey);
     m_grid->setRecordSet(m_rs);
-    if (m_rs->rowCount() > 0)
+    if (m_rs->rowCount() > 0) {
         m_grid->view()->setFocus();
+    } else {
+        // The grid tells that the search found nothing, not how to start one;
+        // the text stays for the next search.
+        if (!m_notFound.isEmpty())
+            m_grid->setEmptyText(m_notFound);
+        m_key->selectAll();
+    }
 }
 
 bool DocumentPicker::hasRows() const
@@ -82,4 +89,24 @@ bool DocumentPicker::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return DropDownWindow::eventFilter(watched, event);
+}
+
+void DocumentPicker::showEvent(QShowEvent *event)
+{
+    DropDownWindow::showEvent(event);
+    // The last search text stays, chosen whole: typing replaces it.
+    m_key->selectAll();
+    m_key->setFocus();
+}
+
+void DocumentPicker::keyPressEvent(QKeyEvent *event)
+{
+    // The dialog would click its default button on an Enter that the field
+    // with the focus left over (the search field searches and passes it on):
+    // a search would then choose its first row unseen.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    DropDownWindow::keyPressEvent(event);
 }

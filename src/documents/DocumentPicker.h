@@ -2,8 +2,10 @@
 // What the document pickers share: a window that drops down under a field or
 // grid cell with a search line (" 查询 &S" or Enter searches), a read-only
 // grid of candidates, and a choice by "确定", a double-click or Enter in the
-// grid (Esc closes without one). A choice with no candidate says how to get
-// some. Each picker says how it searches and what it hands back.
+// grid (Esc closes without one). Enter chooses nowhere else: no button of the
+// window takes it, so that a search never chooses by itself. A choice with no
+// candidate says how to get some. Each picker says how it searches and what
+// it hands back.
 
 #include "ui/DropDownWindow.h"
 
@@ -25,6 +27,7 @@ public:
         const char *gridName;
         int gridId;                  // -1: columns set by the picker
         QString emptyMessage;        // a choice without candidates
+        QString notFoundText;        // the grid after a search that found none
     };
     DocumentPicker(const Layout &layout, QWidget *parent);
 
@@ -47,12 +50,15 @@ protected:
     // Before dropping down: clears the last choice.
     void forgetChoice() { m_result.clear(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     RecordSet *m_rs;
     ConfiguredGrid *m_grid;
     QLineEdit *m_key;
     QString m_empty;
+    QString m_notFound;
     QString m_lastKey;
     QVariantMap m_result;
 };

@@ -90,6 +90,8 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
     g.add(kind.word + QStringLiteral("主题："), text("edtQuoTitle", QStringLiteral("QuoTitle")));
     m_clientName = f->make<QComboBox>("cbbClientName");
     m_clientName->setEditable(true);
+    m_clientName->installEventFilter(this);
+    m_clientName->lineEdit()->installEventFilter(this);
     m_texts.append({QStringLiteral("ClientName"), m_clientName});
     auto *choose = f->make<QToolButton>("btnChooseClient");
     choose->setText(QStringLiteral("…"));
@@ -132,7 +134,7 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
 
     m_rs = f->addRecordSet("cdsSeach");
     m_grid = f->addGrid("dbgrdhSeach", s.gridId, m_rs);
-    m_grid->setEmptyText(QStringLiteral("当前明细项目中，暂无项目构件"));
+    m_grid->setEmptyText(QStringLiteral("请输入条件后按“查询”。"));
     // A result row is a line: its counterpart and goods beside the header,
     // so that the rows of one document can be told apart.
     m_grid->insertColumnsAfter(QStringLiteral("QuoTitle"), {
@@ -204,6 +206,7 @@ void DocumentSearchScreen::search()
 {
     m_last = criteria();
     DocumentSearch::open(m_rs, m_kind, m_last, qMax(60, m_grid->packetRec()));
+    m_grid->setEmptyText(QStringLiteral("没有符合条件的单据。"));
     m_grid->fitColumnsToContents(200);
     m_count->setText(QStringLiteral("符合条件的记录数为：%1%2").arg(m_rs->rowCount()).arg(m_rs->canFetchMore() ? QStringLiteral("+") : QString()));
     // Counting every match waits until the first rows are on screen.

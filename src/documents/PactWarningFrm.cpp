@@ -137,7 +137,6 @@ void TfrmPactWarning::buildDetail(QWidget *page)
 ConfiguredGrid *TfrmPactWarning::addWarningGrid(ScreenFrame *f, const char *name, RecordSet *rs)
 {
     ConfiguredGrid *grid = f->addGrid(name, 33, rs);
-    grid->setEmptyText(QStringLiteral("当前单据暂无明细项目，编辑状态下，按“↓”可新建明细项目。"));
     // Where each warning stands against the business date, and whose contract it is.
     grid->insertColumnsAfter(QString(), {ConfiguredGrid::shownColumn(QStringLiteral("PwStateText"), QStringLiteral("状态"), 60)});
     grid->insertColumnsAfter(QStringLiteral("PwACode"), {ConfiguredGrid::shownColumn(QStringLiteral("QuoTitle"), QStringLiteral("合同主题"), 160)});
@@ -160,6 +159,7 @@ void TfrmPactWarning::buildQueue(QWidget *page)
     auto *f = new ScreenFrame(new QWidget(page));
     lay->addWidget(f->host(), 1);
     m_queueGrid = addWarningGrid(f, "grdWarningQueue", m_queue);
+    m_queueGrid->setEmptyText(QStringLiteral("当前没有需要处理的合同预警。"));
     f->content()->setContentsMargins(0, 0, 0, 0);
     f->content()->addWidget(m_queueGrid, 1);
 }
@@ -226,6 +226,7 @@ void TfrmPactWarning::buildSearch(QWidget *page)
     f->content()->setContentsMargins(0, 0, 0, 0);
     f->content()->addWidget(fields);
     m_foundGrid = addWarningGrid(f, "grdWarningFound", m_found);
+    m_foundGrid->setEmptyText(QStringLiteral("请输入条件后按“查询”。"));
     f->content()->addWidget(m_foundGrid, 1);
 }
 
@@ -386,6 +387,7 @@ void TfrmPactWarning::searchWarnings()
     q.overAll = mark(m_overAll);
     q.finished = mark(m_finished);
     ContractRecords::openWarnings(m_found, q);
+    m_foundGrid->setEmptyText(QStringLiteral("没有符合条件的合同预警。"));
     m_foundGrid->fitColumnsToContents(200);
 }
 

@@ -13,7 +13,10 @@
 #include "ui/ComboRefill.h"
 #include "ui/Messages.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -30,9 +33,29 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+// The operator drop-down: its list is read again from the link's database
+// each time it is opened, so that an operator added meanwhile is offered.
+class OperatorCombo : public QComboBox {
+public:
+    OperatorCombo(std::function<void()> beforePopup, QWidget *parent) : QComboBox(parent), m_beforePopup(std::move(beforePopup)) {}
+    void showPopup() override
+    {
+        m_beforePopup();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_beforePopup;
+};
+} // namespace
 
 TfrmLogin::TfrmLogin(TfrmMain *main, QWidget *parent) : QWidget(parent), m_main(main)
 {
@@ -74,7 +97,7 @@ TfrmLogin::TfrmLogin(TfrmMain *main, QWidget *parent) : QWidget(parent), m_main(
 
     auto *userGroup = new QGroupBox(QStringLiteral("选择登录用户："), this);
     userGroup->setObjectName(QStringLiteral("grpUser"));
-    m_operator = new QComboBox(userGroup);
+    m_operator = new OperatorCombo([this] { readOperators(); }, userGroup);
     m_operator->setObjectName(QStringLiteral("cbbOperator"));
     m_operator->setEditable(true);
     RefillOnEnter(m_operator, [this](QComboBox *) { fillOperators(); });
@@ -150,7 +173,19 @@ TfrmLogin::TfrmLogin(TfrmMain *main, QWidget *parent) : QWidget(parent), m_main(
     connect(refresh, &QPushButton::clicked, this, &TfrmLogin::refreshUsers);
     connect(m_password, &QLineEdit::returnPressed, ok, &QPushButton::click);
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    connect(esc, &QShortcut::activated, this, [this] {
+        // Esc in an open list (the operators, the date's calendar) closes
+        // only the list, never the program: the list may have closed itself
+        // on this very key before the window's shortcut sees it.
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        if (!m_popupJustClosed)
+            close();
+    });
+    for (QWidget *popup : {m_operator->view()->window(), m_date->calendarWidget()->window()})
+        popup->installEventFilter(this);
 
     ShellStyles::applySelected();
     setMinimumWidth(640);
@@ -169,6 +204,12 @@ void TfrmLogin::prepareShow()
     if (m_main)
         m_main->CloseAllTabs();
     FitLinks();
+    // Shown again (another operator): the operators of the link are read
+    // again, as "刷新用户" does but silently. Not at start, where a server
+    // out of reach would hold the window back.
+    if (m_shownBefore)
+        readOperators();
+    m_shownBefore = true;
     closeSetPasswordDialog();
     m_date->setDate(QDate::currentDate());
     m_password->clear();
@@ -247,6 +288,12 @@ void TfrmLogin::fillOperators()
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+        && static_cast<QWidget *>(watched)->windowType() == Qt::Popup) {
+        // Until the key that closed it has been dealt with.
+        m_popupJustClosed = true;
+        QTimer::singleShot(0, this, [this] { m_popupJustClosed = false; });
+    }
     if (watched == m_picture && event->type() == QEvent::MouseButtonPress)
         m_operator->setEditText(QStringLiteral("Admin"));
     return QWidget::eventFilter(watched, event);
@@ -358,6 +405,19 @@ void TfrmLogin::deleteLink()
         Messages::error(e.message());
     }
     FitLinks();
+}
+
+void TfrmLogin::readOperators()
+{
+    const QString code = selectedLinkCode();
+    if (code.isEmpty())
+        return;
+    // A database that cannot be read leaves the stored list as it was.
+    try {
+        RefreshLinkOperators(code);
+    } catch (const DbError &) {
+    }
+    fillOperators();
 }
 
 bool TfrmLogin::refreshUsers()

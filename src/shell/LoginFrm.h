@@ -26,6 +26,9 @@ public:
     bool selectLink(const QString &code);
     // Fills the operator drop-down from the selected link's LinksOperator.
     void fillOperators();
+    // Reads the operators of the selected link's database into the link and
+    // the drop-down, silently (the list opened, the window shown again).
+    void readOperators();
 
     // The buttons.
     bool login();
@@ -58,6 +61,8 @@ private:
     TfrmMain *m_main;
     bool m_maximiseMain = true;
     bool m_leaving = false;
+    bool m_shownBefore = false;
+    bool m_popupJustClosed = false;
     QLabel *m_picture;
     QTreeWidget *m_links;
     QDateEdit *m_date;

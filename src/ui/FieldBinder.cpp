@@ -112,6 +112,18 @@ void FieldBinder::store()
         write(b);
 }
 
+QString FieldBinder::numberText(const QVariant &v, const Binding &b)
+{
+    QString t = QString::number(v.toDouble(), 'f', b.decimals);
+    if (b.trimZeros && t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
 void FieldBinder::show(const Binding &b)
 {
     QWidget *w = b.widget;
@@ -127,14 +139,7 @@ void FieldBinder::show(const Binding &b)
             return;
         }
         if (b.decimals >= 0 && !v.isNull() && v.isValid()) {
-            QString t = QString::number(v.toDouble(), 'f', b.decimals);
-            if (b.trimZeros && t.contains(QLatin1Char('.'))) {
-                while (t.endsWith(QLatin1Char('0')))
-                    t.chop(1);
-                if (t.endsWith(QLatin1Char('.')))
-                    t.chop(1);
-            }
-            e->setText(t == QLatin1String("-0") ? QStringLiteral("0") : t);
+            e->setText(numberText(v, b));
         } else if (v.typeId() == QMetaType::QDateTime) {
             // The same text on both engines (SQLite keeps date-times as this text).
             e->setText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -188,6 +193,11 @@ void FieldBinder::write(const Binding &b)
     QVariant v;
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         if (b.decimals >= 0) {
+            // A number shown and not typed over keeps its stored value: the
+            // text is only its rounding (a price of 12.345 shown as 12.35).
+            const QVariant stored = m_rs->fieldValue(b.field);
+            if (!stored.isNull() && stored.isValid() && e->text() == numberText(stored, b))
+                return;
             bool ok = false;
             const double d = e->text().toDouble(&ok);
             v = ok ? QVariant(d) : QVariant();

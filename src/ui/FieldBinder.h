@@ -48,6 +48,8 @@ private:
     };
     void show(const Binding &b);
     static bool holdsValue(const QString &text, const QVariant &v, bool number);
+    // The text a number field shows for `v`.
+    static QString numberText(const QVariant &v, const Binding &b);
     void write(const Binding &b);
     void connectWidget(const Binding &b);
     RecordSet *m_rs;

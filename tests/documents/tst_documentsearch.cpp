@@ -113,7 +113,7 @@ void TestDocumentSearch::registeredWithDefaults()
     QCOMPARE(child<NullableDateEdit>(&w, "edtQuoBDate")->nullableDate(), kToday.addDays(-30));
     QCOMPARE(child<NullableDateEdit>(&w, "edtQuoEDate")->nullableDate(), kToday);
     QCOMPARE(child<QLabel>(&w, "lblRecordCount")->text(), QStringLiteral("记录总数："));
-    QCOMPARE(w.grid()->emptyText(), QStringLiteral("当前明细项目中，暂无项目构件"));
+    QCOMPARE(w.grid()->emptyText(), QStringLiteral("请输入条件后按“查询”。"));
     QCOMPARE(w.frame()->printParam()->printID(), 19);
     // Named as the contract editor names them, with each line's counterpart and goods.
     const QList<GridColumn> cols = w.grid()->columns();
