@@ -101,9 +101,7 @@ TfrmAccount::TfrmAccount(QWidget *parent) : RecordWindow("TfrmAccount", QStringL
     f->content()->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, [this] {
-        bool stored = false;
-        TryDb([&] { stored = save(); });
-        if (stored)
+        if (save())
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -125,14 +123,13 @@ bool TfrmAccount::save()
         Messages::info(QStringLiteral("商品编号的长度不能低于5，系统将自动设置长度为5。"));
         m_goodsCodeLength->setValue(ShortestGoodsCode);
     }
-    // A setter that fails says so instead of closing as if all were stored.
-    bool ok = true;
+    // All settings in one transaction: a failure stores none of them, says
+    // why, and keeps the window open with what was typed.
+    ConfigChanges changes;
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
-        ok = SetConfigValue(it.key(), it.value()->isChecked()) && ok;
+        changes.values.insert(it.key(), it.value()->isChecked());
     for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)
-        ok = SetConfigText(it.key(), it.value()->toPlainText()) && ok;
-    ok = SetConfigInt(QLatin1String(GoodsCodeLength), m_goodsCodeLength->value()) && ok;
-    if (!ok)
-        Messages::error(QStringLiteral("部分帐套属性没有保存成功，请检查数据库连接后再试。"));
-    return ok;
+        changes.texts.insert(it.key(), it.value()->toPlainText());
+    changes.ints.insert(QLatin1String(GoodsCodeLength), m_goodsCodeLength->value());
+    return TryDb([&] { SetConfigs(changes); });
 }

@@ -48,3 +48,20 @@ bool SetConfigValue(const QString &code, bool checked)
         return false;
     }
 }
+
+void SetConfigs(const ConfigChanges &changes)
+{
+    const QSqlDatabase db = Db::shared();
+    try {
+        Transaction tx(db);
+        for (auto it = changes.values.cbegin(); it != changes.values.cend(); ++it)
+            Db::exec(db, QStringLiteral("update SysConfig set ConfigValue=? where ConfigCode=?"), {it.value(), it.key()});
+        for (auto it = changes.texts.cbegin(); it != changes.texts.cend(); ++it)
+            Db::exec(db, QStringLiteral("update SysConfig set ConfigText=? where ConfigCode=?"), {it.value(), it.key()});
+        for (auto it = changes.ints.cbegin(); it != changes.ints.cend(); ++it)
+            Db::exec(db, QStringLiteral("update SysConfig set ConfigInt=? where ConfigCode=?"), {it.value(), it.key()});
+        tx.commit();
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("帐套属性没有保存，全部设置保持原样。原因：%1").arg(e.message()), e.nativeCode());
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Options of the account set, one SysConfig row per code.
 
+#include <QMap>
 #include <QString>
 
 QString GetConfigText(const QString &code);
@@ -9,3 +10,14 @@ int GetConfigInt(const QString &code);
 bool SetConfigInt(const QString &code, int number);
 bool GetConfigValue(const QString &code);
 bool SetConfigValue(const QString &code, bool checked);
+
+// Several options stored together (帐套属性): switches, texts and numbers by
+// code, as one transaction. Either every one is stored or none is; a
+// failure throws DbError whose message says that nothing was stored and
+// gives the database's reason.
+struct ConfigChanges {
+    QMap<QString, bool> values;
+    QMap<QString, QString> texts;
+    QMap<QString, int> ints;
+};
+void SetConfigs(const ConfigChanges &changes);

@@ -16,6 +16,15 @@ QString id(const QString &name)
     return Db::ident(name);
 }
 
+// Joined with its lines, a result row carries the code twice: the header's
+// and the line's (empty for a registration without lines). The header's is
+// named once more at the end, so whoever reads the code by name, first or
+// last of that name, reads the header's.
+QString headerCode(const RegisterDef &def)
+{
+    return QStringLiteral("b.%1 as %1").arg(id(def.codeColumn));
+}
+
 QDate businessDate()
 {
     const QDate d = Session::current().businessDate;
@@ -391,8 +400,8 @@ QString RegisterStore::searchSql(const RegisterDef &def, const SearchInput &in, 
     def.check();
     QString sql;
     if (def.searchBase == RegisterDef::SearchBase::Lines)
-        sql = QStringLiteral("select b.*, l.* from %1 b left join %2 l on b.%3 = l.%4 where 1=1")
-                  .arg(id(def.table), id(def.lines.table), id(def.codeColumn), id(def.lines.codeColumn));
+        sql = QStringLiteral("select b.*, l.*, %1 from %2 b left join %3 l on b.%4 = l.%5 where 1=1")
+                  .arg(headerCode(def), id(def.table), id(def.lines.table), id(def.codeColumn), id(def.lines.codeColumn));
     else
         sql = QStringLiteral("select b.* from %1 b where 1=1").arg(id(def.table));
     for (const RegisterCriterion &c : def.criteria) {
@@ -493,8 +502,9 @@ QList<ReportDataset> RegisterStore::printDatasets(int printId, const QString &co
     const QString headerName = edit ? def->editListDataset : def->searchDataset;
     QString sql = QStringLiteral("select * from %1 where %2 = ?").arg(id(def->table), id(def->codeColumn));
     if (!edit && def->searchBase == RegisterDef::SearchBase::Lines)
-        sql = QStringLiteral("select b.*, l.* from %1 b left join %2 l on b.%3 = l.%4 where b.%3 = ? order by l.%5")
-                  .arg(id(def->table), id(def->lines.table), id(def->codeColumn), id(def->lines.codeColumn), id(def->lines.idColumn));
+        sql = QStringLiteral("select b.*, l.*, %1 from %2 b left join %3 l on b.%4 = l.%5 where b.%4 = ? order by l.%6")
+                  .arg(headerCode(*def), id(def->table), id(def->lines.table), id(def->codeColumn), id(def->lines.codeColumn),
+                       id(def->lines.idColumn));
     out << ReportDataset::fromRows(headerName, Db::rows(sql, {code}));
     const QString linesName = edit ? def->editLinesDataset : def->searchLinesDataset;
     if (!linesName.isEmpty()) {

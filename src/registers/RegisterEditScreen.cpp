@@ -514,9 +514,10 @@ bool RegisterEditScreen::copyDocument()
     const bool ask = m_def.rights.copy.isEmpty() || m_def.rights.copy != m_def.rights.create;
     if (!startNew(ask))
         return false;
+    // Every buffered field, empty ones too: what the source left empty stays
+    // empty in the copy instead of taking the new document's defaults.
     for (auto it = buffer.constBegin(); it != buffer.constEnd(); ++it)
-        if (!it.value().isNull())
-            m_header->setFieldValue(it.key(), it.value());
+        m_header->setFieldValue(it.key(), it.value());
     m_newDocument = true;
     return true;
 }
