@@ -24,7 +24,7 @@ QString driverText(const QSqlError &e)
     const QSqlError e = q.lastError();
     if (Transaction *tx = Transaction::active(db))
         tx->keepUntilEnd(q);
-    throw DbError(driverText(e), e.nativeErrorCode());
+    throw DbError::fromEngine(driverText(e), e.nativeErrorCode());
 }
 
 // Open transactions by connection name (connections are used by one thread).
@@ -46,9 +46,10 @@ QSqlDatabase Db::open(const DbTarget &target, const QString &connectionName)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             const QString reason = driverText(db.lastError());
+            const QString code = db.lastError().nativeErrorCode();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
-            throw DbError(reason);
+            throw DbError::fromEngine(reason, code);
         }
         // WAL lets readers on other workstations go on while one writes;
         // NORMAL keeps the file consistent and avoids a sync per statement.
@@ -83,9 +84,10 @@ QSqlDatabase Db::open(const DbTarget &target, const QString &connectionName)
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
         if (!db.open()) {
             const QString reason = driverText(db.lastError());
+            const QString code = db.lastError().nativeErrorCode();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
-            throw DbError(reason);
+            throw DbError::fromEngine(reason, code);
         }
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
@@ -305,9 +307,9 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db), m_name(db.connectio
     if (Db::kind(m_db) == DbKindSQLite) {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw DbError(driverText(q.lastError()), q.lastError().nativeErrorCode());
+            throw DbError::fromEngine(driverText(q.lastError()), q.lastError().nativeErrorCode());
     } else if (!m_db.transaction()) {
-        throw DbError(driverText(m_db.lastError()), m_db.lastError().nativeErrorCode());
+        throw DbError::fromEngine(driverText(m_db.lastError()), m_db.lastError().nativeErrorCode());
     }
     openTransactions().insert(m_name, this);
 }
@@ -323,7 +325,7 @@ void Transaction::commit()
 {
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
-        throw DbError(driverText(e), e.nativeErrorCode());
+        throw DbError::fromEngine(driverText(e), e.nativeErrorCode());
     }
     m_done = true;
     finish();
@@ -375,15 +377,6 @@ void PreparedStatement::exec(const QVariantList &binds)
         m_query.bindValue(i, Db::normalise(binds.at(i), m_kind));
     if (!m_query.exec()) {
         const QSqlError e = m_query.lastError();
-        throw DbError(driverText(e), e.nativeErrorCode());
+        throw DbError::fromEngine(driverText(e), e.nativeErrorCode());
     }
-}
-
-bool DbError::isUniqueViolation() const
-{
-    if (m_code == QLatin1String("23505"))
-        return true;
-    // SQLite reports every constraint as 19 (2067 and 1555 when extended).
-    return (m_code == QLatin1String("19") || m_code == QLatin1String("2067") || m_code == QLatin1String("1555"))
-           && (m_message.contains(QLatin1String("UNIQUE constraint failed")) || m_code != QLatin1String("19"));
 }

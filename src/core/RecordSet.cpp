@@ -80,14 +80,14 @@ void RecordSet::execute(const QString &sql, const QVariantList &binds)
     m_rowsAffected = -1;
     if (m_unprepared && binds.isEmpty()) {
         if (!q->exec(sql))
-            throw DbError(q->lastError().text());
+            throw DbError::fromEngine(q->lastError().text(), q->lastError().nativeErrorCode());
     } else {
         if (!q->prepare(sql))
-            throw DbError(q->lastError().text());
+            throw DbError::fromEngine(q->lastError().text(), q->lastError().nativeErrorCode());
         for (const QVariant &b : binds)
             q->addBindValue(Db::normalise(b, kind));
         if (!q->exec())
-            throw DbError(q->lastError().text());
+            throw DbError::fromEngine(q->lastError().text(), q->lastError().nativeErrorCode());
     }
     m_returnedResult = q->isSelect();
     m_rowsAffected = q->numRowsAffected();
@@ -412,7 +412,7 @@ int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
     {
         QSqlQuery probe(m_db);
         if (!probe.exec(QStringLiteral("select * from %1 where 1=0").arg(t)))
-            throw DbError(probe.lastError().text());
+            throw DbError::fromEngine(probe.lastError().text(), probe.lastError().nativeErrorCode());
         tableRecord = probe.record();
     }
 

@@ -81,7 +81,7 @@ bool PrintTemplate(TMPonChick *param, int mniID)
     } catch (const ReportError &e) {
         ReportServices::showError(e.message());
     } catch (const DbError &e) {
-        ReportServices::showError(e.message());
+        ReportServices::showError(e.userMessage());
     }
     return false;
 }

@@ -329,8 +329,8 @@ private:
 
 QStringList GridExportFilters()
 {
-    return {QStringLiteral("Microsoft Excel Workbook (*.xlsx)"), QStringLiteral("Comma separated values (*.csv)"),
-            QStringLiteral("HTML file (*.htm)"), QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("Text files (*.txt)")};
+    return {QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 逗号分隔文件 (*.csv)"), QStringLiteral("HTML 网页文件 (*.htm)"),
+            QStringLiteral("RTF 富文本文件 (*.rtf)"), QStringLiteral("文本文件 (*.txt)")};
 }
 
 QString GridExportExtension(GridExportFormat format)

@@ -18,7 +18,7 @@ GuardedAction::GuardedAction(const QString &caption, const QString &rightsCode, 
         try {
             ok = check();
         } catch (const DbError &e) {
-            Messages::error(e.message());
+            Messages::error(e.userMessage());
             return;
         }
         if (ok)

@@ -26,7 +26,7 @@ bool TryDb(const std::function<void()> &work)
         work();
         return true;
     } catch (const DbError &e) {
-        Messages::error(e.message());
+        Messages::error(e.userMessage());
     } catch (const ReportError &e) {
         Messages::error(e.message());
     }

@@ -33,8 +33,9 @@ class QWidget;
 class RecordSet;
 
 // Runs a command's work: a DbError (or a report error) thrown inside becomes
-// the error message with the driver's or engine's text, and the screen stays
-// as it was. True when the work ran to its end.
+// the error message (an engine's error as a Chinese sentence saying what
+// failed, with the engine's text beneath it), and the screen stays as it
+// was. True when the work ran to its end.
 bool TryDb(const std::function<void()> &work);
 
 class ScreenFrame : public QObject {

@@ -160,8 +160,12 @@ private slots:
         QCOMPARE(files.calls.size(), 1);
         QCOMPARE(files.calls.first().title, QStringLiteral("请选择保存数据的位置及文件格式..."));
         QCOMPARE(files.calls.first().defaultName, QStringLiteral("操作日志"));
-        QCOMPARE(files.calls.first().filters.first(), QStringLiteral("Microsoft Excel Workbook (*.xlsx)"));
-        QCOMPARE(files.calls.first().filters.size(), 5);
+        // Each file type is named in Chinese, in the order of the formats.
+        QCOMPARE(files.calls.first().filters,
+                 (QStringList{QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 逗号分隔文件 (*.csv)"),
+                              QStringLiteral("HTML 网页文件 (*.htm)"), QStringLiteral("RTF 富文本文件 (*.rtf)"),
+                              QStringLiteral("文本文件 (*.txt)")}));
+        QVERIFY(files.calls.first().filters.at(filter).endsWith(QStringLiteral("(*.%1)").arg(ext)));
         const QString file = base + QLatin1Char('.') + ext;
         QVERIFY2(QFile::exists(file), qPrintable(file));
         QByteArray raw;
