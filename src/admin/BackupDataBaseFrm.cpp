@@ -166,16 +166,24 @@ QString TfrmBackupDataBase::backupNow()
 {
     // Stamped when pressed, to the second: no backup replaces an earlier one.
     const QString file = DatabaseBackup::newBackupPath(QDir::fromNativeSeparators(folder()), DatabaseBackup::sharedTarget());
-    WorkProgress progress(this, windowTitle(), QStringLiteral("正在备份数据库，请稍候……"));
-    try {
-        DatabaseBackup::backupShared(file, progress.sink());
-    } catch (const DatabaseBackup::Cancelled &) {
+    // The progress window is gone before any message: left standing it
+    // would cover the message and the path it names.
+    bool cancelled = false;
+    {
+        WorkProgress progress(this, windowTitle(), QStringLiteral("正在备份数据库，请稍候……"));
+        try {
+            DatabaseBackup::backupShared(file, progress.sink());
+        } catch (const DatabaseBackup::Cancelled &) {
+            cancelled = true;
+        } catch (...) {
+            QFile::remove(file);
+            throw;
+        }
+    }
+    if (cancelled) {
         QFile::remove(file);
         Messages::info(QStringLiteral("备份已取消，没有留下备份文件。"));
         return {};
-    } catch (...) {
-        QFile::remove(file);
-        throw;
     }
     refreshFiles();
     selectFile(file);
