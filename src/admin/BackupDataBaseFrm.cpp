@@ -165,12 +165,20 @@ void TfrmBackupDataBase::selectFile(const QString &fileName)
 QString TfrmBackupDataBase::backupNow()
 {
     // Stamped when pressed, to the second: no backup replaces an earlier one,
-    // and the name appears only when the copy is whole.
+    // and the name appears only when the copy is whole. The progress window is
+    // gone before any message: left standing it would cover the message and
+    // the path it names.
     QString file;
-    WorkProgress progress(this, windowTitle(), QStringLiteral("正在备份数据库，请稍候……"));
-    try {
-        file = DatabaseBackup::backupSharedTo(QDir::fromNativeSeparators(folder()), progress.sink());
-    } catch (const DatabaseBackup::Cancelled &) {
+    bool cancelled = false;
+    {
+        WorkProgress progress(this, windowTitle(), QStringLiteral("正在备份数据库，请稍候……"));
+        try {
+            file = DatabaseBackup::backupSharedTo(QDir::fromNativeSeparators(folder()), progress.sink());
+        } catch (const DatabaseBackup::Cancelled &) {
+            cancelled = true;
+        }
+    }
+    if (cancelled) {
         Messages::info(QStringLiteral("备份已取消，没有留下备份文件。"));
         return {};
     }

@@ -24,6 +24,8 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -36,14 +38,52 @@ void onInterrupt(int)
     g_interrupted = 1;
 }
 
+// How far long work is: a line that rewrites itself, for a person at a
+// terminal. A pipe or a file gets none of it: "\r" means nothing there and
+// the figures would run together with what follows.
+bool g_progressOpen = false;
+int g_lastPercent = -1;
+
+bool progressWanted()
+{
+    static const bool terminal = isatty(fileno(stderr)) != 0;
+    return terminal;
+}
+
+void showProgress(int percent)
+{
+    if (!progressWanted() || percent < 0 || percent == g_lastPercent)
+        return;
+    g_lastPercent = percent;
+    err() << "\r" << percent << "%";
+    err().flush();
+    g_progressOpen = true;
+}
+
+// Ends the progress line, so that whatever is written next starts a line.
+void endProgress()
+{
+    if (g_progressOpen)
+        err() << "\n";
+    err().flush();
+    g_progressOpen = false;
+    g_lastPercent = -1;
+}
+
+// A refusal or failure: always a line of its own.
+void problemLine(const QString &text)
+{
+    endProgress();
+    err() << "错误：" << text << "\n";
+    err().flush();
+}
+
 DatabaseBackup::Progress consoleProgress()
 {
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     return [](int percent) {
-        if (percent >= 0)
-            err() << "\r" << percent << "%";
-        err().flush();
+        showProgress(percent);
         return g_interrupted == 0;
     };
 }
@@ -122,7 +162,7 @@ void printUsage(QTextStream &to, const Command *only)
 int usage(const QString &problem = QString(), const Command *command = nullptr)
 {
     if (!problem.isEmpty())
-        err() << "错误：" << problem << "\n";
+        problemLine(problem);
     printUsage(err(), command);
     return 2;
 }
@@ -249,9 +289,8 @@ int main(int argc, char **argv)
             LinkDatabase::migrate();
             QElapsedTimer t;
             t.start();
-            LinkDatabase::generateDemo(sz, QDate::currentDate(), [](int pct) { err() << "\r" << pct << "%"; err().flush(); });
-            err() << "\n";
-            err().flush();
+            LinkDatabase::generateDemo(sz, QDate::currentDate(), [](int pct) { showProgress(pct); });
+            endProgress();
             out() << "已生成示例数据：客户 " << sz.clients << "，商品 " << sz.goods << "，报价单 " << sz.quotes << "（每张 "
                   << sz.linesPerQuote << " 行），用时 " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " 秒\n";
             return 0;
@@ -272,8 +311,7 @@ int main(int argc, char **argv)
             const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
             // The backup takes its name only when it is whole.
             const QString file = DatabaseBackup::backupTo(target, AppHome::backupFolder(), consoleProgress());
-            err() << "\n";
-            err().flush();
+            endProgress();
             out() << QDir::toNativeSeparators(file) << "\n";
             return 0;
         }
@@ -284,8 +322,7 @@ int main(int argc, char **argv)
             requireHome(home);
             const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
             const QString safety = DatabaseBackup::restore(target, file, AppHome::backupFolder(), consoleProgress());
-            err() << "\n";
-            err().flush();
+            endProgress();
             out() << "恢复前的数据库已备份到：" << QDir::toNativeSeparators(safety) << "\n";
             out() << "数据库已经成功恢复：" << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) << "\n";
             return 0;
@@ -295,8 +332,7 @@ int main(int argc, char **argv)
             const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
             const qint64 before = target.kind == DbKindSQLite ? QFileInfo(target.file).size() : -1;
             DatabaseBackup::compact(target, consoleProgress());
-            err() << "\n";
-            err().flush();
+            endProgress();
             if (before >= 0)
                 out() << "数据库压缩成功：" << before << " 字节 -> " << QFileInfo(target.file).size() << " 字节\n";
             else
@@ -362,8 +398,7 @@ int main(int argc, char **argv)
             const SheetImport::Result r = SheetImport::run(plan, sheet, skip, [&](int done, int total) {
                 return percent(total > 0 ? int(qint64(done) * 100 / total) : 100);
             });
-            err() << "\n";
-            err().flush();
+            endProgress();
             out() << "导入数据：" << r.imported << "条";
             if (r.skipped > 0)
                 out() << "，跳过编号已存在的数据：" << r.skipped << "条";
@@ -373,10 +408,10 @@ int main(int argc, char **argv)
     } catch (const BadArguments &e) {
         return usage(e.problem, command);
     } catch (const DbError &e) {
-        err() << "错误：" << e.message() << "\n";
+        problemLine(e.message());
         return 1;
     } catch (const ReportError &e) {
-        err() << "错误：" << e.message() << "\n";
+        problemLine(e.message());
         return 1;
     }
     return usage(QString(), command);

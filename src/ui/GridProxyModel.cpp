@@ -81,9 +81,14 @@ bool GridProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     }
     if (m_search.isEmpty())
         return true;
-    for (int c : m_searchColumns)
-        if (sourceModel()->index(sourceRow, c).data(Qt::DisplayRole).toString().contains(m_search, Qt::CaseInsensitive))
+    for (int c : m_searchColumns) {
+        const QString text = sourceModel()->index(sourceRow, c).data(Qt::DisplayRole).toString();
+        if (text.contains(m_search, Qt::CaseInsensitive))
             return true;
+        // An amount is found as typed, without its thousands separators.
+        if (text.contains(QLatin1Char(',')) && QString(text).remove(QLatin1Char(',')).contains(m_search, Qt::CaseInsensitive))
+            return true;
+    }
     return false;
 }
 

@@ -46,6 +46,8 @@ bool Messages::show(Kind kind, const QString &title, const QString &text)
 {
     if (Recorder *r = recorder()) {
         r->records.append({kind, title, text});
+        if (r->onRecord)
+            r->onRecord(r->records.last());
         return kind == Kind::Question ? r->answer : true;
     }
     QWidget *parent = parentWidget() ? parentWidget().data() : QApplication::activeWindow();

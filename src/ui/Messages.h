@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -39,6 +40,9 @@ public:
         QStringList texts() const;
         QString last() const { return records.isEmpty() ? QString() : records.last().text; }
         void clear() { records.clear(); }
+        // Called as each message is recorded: what else is on screen at
+        // that moment (a progress window left over the message).
+        std::function<void(const Record &)> onRecord;
     };
 
 private:

@@ -111,6 +111,21 @@ bool RecordSetModel::isOn(const QVariant &v)
     return v.toBool();
 }
 
+namespace {
+// An amount with the column's decimals, its thousands grouped: 12,345.67 in
+// every grid and footer alike, whatever the desktop's language. Edit values
+// stay plain.
+QString groupedFixed(double d, int decimals)
+{
+    static const QLocale grouped = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::DefaultNumberOptions);
+        return l;
+    }();
+    return grouped.toString(d, 'f', decimals);
+}
+}
+
 QString RecordSetModel::formatValue(const QVariant &v, int dotSize, bool multiLine)
 {
     if (v.isNull() || !v.isValid())
@@ -118,12 +133,12 @@ QString RecordSetModel::formatValue(const QVariant &v, int dotSize, bool multiLi
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return dotSize > 0 ? QString::number(v.toDouble(), 'f', dotSize) : QString::number(v.toDouble(), 'g', 15);
+        return dotSize > 0 ? groupedFixed(v.toDouble(), dotSize) : QString::number(v.toDouble(), 'g', 15);
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return dotSize > 0 ? QString::number(v.toDouble(), 'f', dotSize) : v.toString();
+        return dotSize > 0 ? groupedFixed(v.toDouble(), dotSize) : v.toString();
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
@@ -138,7 +153,7 @@ QString RecordSetModel::formatValue(const QVariant &v, int dotSize, bool multiLi
         bool ok = false;
         const double d = s.toDouble(&ok);
         if (ok)
-            return QString::number(d, 'f', dotSize);
+            return groupedFixed(d, dotSize);
     }
     if (!multiLine) {
         const int nl = s.indexOf(QLatin1Char('\n'));
