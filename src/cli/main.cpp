@@ -353,10 +353,13 @@ int main(int argc, char **argv)
             const QList<ReportDataset> common = {ReportData::company(), ReportData::operatorData(p.value(QStringLiteral("operator")))};
             QElapsedTimer t;
             t.start();
-            // A register's document when a register prints with that PrintID, else a quotation or contract.
-            bool registerPrint = false;
-            QList<ReportDataset> data = RegisterStore::printDatasets(printId, code, &registerPrint);
-            if (!registerPrint)
+            // A register's document when a register prints with that PrintID, a whole list or search result
+            // standing on the code's row for the list PrintIDs, else a quotation or contract.
+            bool handled = false;
+            QList<ReportDataset> data = RegisterStore::printDatasets(printId, code, &handled);
+            if (!handled)
+                data = ReportData::listPrint(printId, code, &handled);
+            if (!handled)
                 data = ReportData::document(code);
             const ReportDocument doc = PrepareMenuTemplate(printId, item, data, true, common);
             doc.exportPdf(outFile);

@@ -1,5 +1,10 @@
 #include "ReportData.h"
+#include "Clients.h"
+#include "DocumentSearch.h"
 #include "Documents.h"
+#include "GoodsCatalogue.h"
+#include "PagedTable.h"
+#include "RecordSet.h"
 #include "Session.h"
 
 namespace {
@@ -22,7 +27,58 @@ QList<ReportDataset> datasets(const QSqlDatabase &db, const DocumentKind &kind, 
     return out;
 }
 
+// Every row of an open record set, standing on the row whose `keyColumn` is `code`.
+ReportDataset listDataset(const QString &name, RecordSet *rs, const QString &keyColumn, const QString &code, const QString &what)
+{
+    rs->fetchAll();
+    QStringList columns;
+    for (int c = 0; c < rs->fieldCount(); ++c)
+        columns << rs->fieldName(c);
+    ReportDataset ds(name, columns);
+    int current = -1;
+    for (int r = 0; r < rs->rowCount(); ++r) {
+        QVariantList values;
+        values.reserve(columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            values << rs->value(r, c);
+        ds.appendRow(values);
+        if (current < 0 && rs->value(r, keyColumn).toString() == code)
+            current = r;
+    }
+    if (current < 0)
+        throw DbError(QStringLiteral("%1“%2”不存在。").arg(what, code));
+    ds.setCurrent(current);
+    return ds;
+}
+
 } // namespace
+
+QList<ReportDataset> ReportData::listPrint(int printId, const QString &code, bool *handled)
+{
+    *handled = true;
+    RecordSet rs;
+    switch (printId) {
+    case 0:
+        PagedTable::openRows(&rs, GoodsCatalogue::source(), QString(), 1, 0);
+        return {listDataset(QStringLiteral("商品明细表"), &rs, QStringLiteral("GoodsCode"), code, QStringLiteral("商品"))};
+    case 3:
+    case 4: {
+        const QString kind = printId == 3 ? QStringLiteral("客户") : QStringLiteral("供应商");
+        PagedTable::openRows(&rs, Clients::source(kind), QString(), 1, 0);
+        return {listDataset(printId == 3 ? QStringLiteral("客户明细表") : QStringLiteral("供应商明细表"), &rs, QStringLiteral("ClientCode"),
+                            code, kind)};
+    }
+    case 7:
+    case 19: {
+        const DocumentKind &kind = printId == 7 ? DocumentKind::quotation() : DocumentKind::contract();
+        DocumentSearch::open(&rs, kind, DocumentSearchCriteria());
+        return {listDataset(kind.search.dataset, &rs, QStringLiteral("QuoACode"), code, QStringLiteral("单据"))};
+    }
+    default:
+        *handled = false;
+        return {};
+    }
+}
 
 QList<ReportDataset> ReportData::quotation(const QSqlDatabase &db, const QString &code)
 {

@@ -21,6 +21,15 @@ ReportDataset operatorData(const QSqlDatabase &db, const QString &nameOrCode);
 // The two datasets every template gets, for the logged-in operator.
 QList<ReportDataset> common(const QSqlDatabase &db);
 
+// The datasets a list or search screen hands to its print menu, for the
+// PrintIDs that print a whole list: the goods list (0, "商品明细表"), the
+// client and supplier lists (3 "客户明细表", 4 "供应商明细表") and the
+// quotation and contract searches without criteria (7 "报价查询结果",
+// 19 "合同查询结果"), standing on the row of `code` (goods, client or
+// document code). `handled` is false for other PrintIDs. Throws DbError when
+// no row has that code. On the shared connection, as the screens read.
+QList<ReportDataset> listPrint(int printId, const QString &code, bool *handled);
+
 // The same on the shared connection.
 QList<ReportDataset> quotation(const QString &code);
 QList<ReportDataset> contract(const QString &code);

@@ -48,6 +48,11 @@ void BuildPrintMenu(TMPonChick *param, QMenu *menu)
     });
 }
 
+QString EmptyPrintMenuMessage()
+{
+    return QStringLiteral("当前没有设置打印模板，请在“报表配置”中添加。");
+}
+
 QByteArray LoadMenuTemplate(int printID, int mniID)
 {
     QByteArray bytes;

@@ -18,6 +18,9 @@ void FillPrintMenu(QMenu *menu, const QList<PrintMenuItem> &items, bool autoKeys
 // Items are named "mni" + mniID, captioned mniCaption + " &" + mniHotKey; when
 // the menu's HotKey is not 0, items without a hotkey get a free letter.
 void BuildPrintMenu(TMPonChick *param, QMenu *menu);
+// What a print command without templates says instead of opening an empty
+// menu: where the templates are set up.
+QString EmptyPrintMenuMessage();
 // The click action of an item: loads and previews its template. Failures are
 // shown as the engine's message; returns false then.
 bool PrintTemplate(TMPonChick *param, int mniID);

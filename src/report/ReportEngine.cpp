@@ -727,9 +727,12 @@ void Report::Private::makePicture(ReportItem &item, QList<ReportItem> &extra, co
         item.image = QImage::fromData(bytes);
     if (item.image.isNull() && obj.source == QLatin1String("logo")) {
         // No logo stored: a plain mark with the company's short name keeps the letterhead whole.
-        QString abbr = st.data.value(st.row, QStringLiteral("CoCnAbridge")).toString();
+        // A firm without a name gets no mark: an empty profile prints no invented logo.
+        QString abbr = st.data.value(st.row, QStringLiteral("CoCnAbridge")).toString().trimmed();
         if (abbr.isEmpty())
-            abbr = st.data.value(st.row, QStringLiteral("CoCnName")).toString();
+            abbr = st.data.value(st.row, QStringLiteral("CoCnName")).toString().trimmed();
+        if (abbr.isEmpty())
+            return;
         ReportItem mark;
         mark.kind = ReportItem::Rect;
         const double side = qMin(obj.width, obj.height);

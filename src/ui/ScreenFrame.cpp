@@ -183,15 +183,23 @@ QAction *ScreenFrame::addPrintCommand(const Command &c, int printId, TMPonChick:
     m_printParam->setDatasetProvider(std::move(provider));
     m_printMenu = new QMenu(m_host);
     m_printMenu->setObjectName(QStringLiteral("pmPrint"));
-    QAction *a = addMenuCommand(c, m_printMenu);
+    m_printAction = addMenuCommand(c, m_printMenu);
+    // Without templates the button says where to add one: an empty popup
+    // would open unseen and swallow the next click.
+    connect(qobject_cast<GuardedAction *>(m_printAction), &GuardedAction::granted, this, [this] {
+        if (m_printMenu->actions().isEmpty())
+            Messages::info(EmptyPrintMenuMessage());
+    });
     rebuildPrintMenu();
-    return a;
+    return m_printAction;
 }
 
 void ScreenFrame::rebuildPrintMenu()
 {
-    if (m_printMenu)
-        TryDb([this] { BuildPrintMenu(m_printParam, m_printMenu); });
+    if (!m_printMenu)
+        return;
+    TryDb([this] { BuildPrintMenu(m_printParam, m_printMenu); });
+    m_printAction->setMenu(m_printMenu->actions().isEmpty() ? static_cast<QMenu *>(nullptr) : m_printMenu);
 }
 
 QObject *ScreenFrame::resolve(const StateRule &r) const

@@ -97,7 +97,8 @@ public:
     void bindKey(int key, const QString &commandName);
 
     // A drop-down command listing the print menu of `printId`; `provider`
-    // hands over the screen's datasets at the moment of printing.
+    // hands over the screen's datasets at the moment of printing. A PrintID
+    // without templates gets no drop-down: the command says where to add one.
     QAction *addPrintCommand(const Command &c, int printId, TMPonChick::DatasetProvider provider);
     QMenu *printMenu() const { return m_printMenu; }
     TMPonChick *printParam() const { return m_printParam; }
@@ -160,6 +161,7 @@ private:
     QHash<int, QString> m_keys;
     EditState m_states;
     QMenu *m_printMenu = nullptr;
+    QAction *m_printAction = nullptr;
     TMPonChick *m_printParam = nullptr;
     QHash<RecordSet *, FieldBinder *> m_binders;
     QHash<ConfiguredGrid *, TDicGrid> m_gridDefs;

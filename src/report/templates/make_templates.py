@@ -66,6 +66,12 @@ def columns(spec, top, h, cells, formats=None, **kw):
 MONEY = {4: 'number:#,##0.##', 5: 'number:#,##0.00', 6: 'number:#,##0.00'}
 
 
+def blank(ds, *columns):
+    """True when every column is empty: a line of captions alone is left out
+    (a company profile not filled in prints no empty address line)."""
+    return ' && '.join('!%s.%s' % (ds, c) for c in columns)
+
+
 def letterhead(ds, title, number_caption, qr=True):
     """Company letterhead: logo, names, contact line, rule and document title."""
     c = '企业资料'
@@ -74,9 +80,9 @@ def letterhead(ds, title, number_caption, qr=True):
         text(21, 0, 130, 8, '[%s.CoCnName]' % c, size=15, bold=True, color=BLUE, family='Noto Serif CJK SC', valign='top', padding=0),
         text(21, 8.2, 130, 4.5, '[%s.CoEnName]' % c, size=7.5, color=GREY, valign='top', padding=0),
         text(21, 12.6, 138, 4.5, '地址：[%s.CoCnAddress]　邮编：[%s.CoZip]　网址：[%s.CoHomePage]' % (c, c, c), size=7.5, color=GREY,
-             valign='top', padding=0),
+             valign='top', padding=0, hide=blank(c, 'CoCnAddress', 'CoZip', 'CoHomePage')),
         text(21, 16.4, 138, 4.5, '电话：[%s.CoTel]　传真：[%s.CoFax]　邮箱：[%s.CoEmail]' % (c, c, c),
-             size=7.5, color=GREY, valign='top', padding=0),
+             size=7.5, color=GREY, valign='top', padding=0, hide=blank(c, 'CoTel', 'CoFax', 'CoEmail')),
         line(0, 22, W, 0, 0.8, BLUE),
         line(0, 23, W, 0, 0.2, BLUE),
         text(0, 26, W, 11, title, size=19, bold=True, align='center', family='Noto Serif CJK SC'),
@@ -129,7 +135,7 @@ def quotation():
             '[%s.QuosNumber]' % cp, '', ''], formats=MONEY, size=7.5, color=GREY, wrap=True, stretch='band'),
              dataset=cp, master=it, masterKey='QuosItemID', detailKey='ItemID'),
         band('dataFooter', 14, [
-            text(0, 0, 126, 7, '合计（[%s.QuoCoin]）' % q, bold=True, align='right', frame='LTRB', fill='#eef2f7'),
+            text(0, 0, 126, 7, '合计[%s.QuoCoin ? "（" + %s.QuoCoin + "）" : ""]' % (q, q), bold=True, align='right', frame='LTRB', fill='#eef2f7'),
             text(126, 0, 54, 7, '[%s.QuoCoinSign] [SUM(%s.QuosMoney)]' % (q, it), bold=True, align='right', frame='LTRB',
                  fill='#eef2f7', fmt='number:#,##0.00'),
             text(0, 7, 30, 7, '大写金额', bold=True, align='center', frame='LTRB'),
@@ -160,7 +166,7 @@ def quotation():
         ], keepTogether=True),
         band('pageFooter', 9, [
             line(0, 1, W, 0, 0.3, BLUE),
-            text(0, 2, 120, 5, '[企业资料.CoCnName]　服务热线：[企业资料.CoTel]', size=7, color=GREY, padding=0),
+            text(0, 2, 120, 5, '[企业资料.CoCnName][企业资料.CoTel ? "　服务热线：" + 企业资料.CoTel : ""]', size=7, color=GREY, padding=0),
             text(120, 2, 60, 5, '第 [Page] 页 / 共 [TotalPages] 页', size=7, color=GREY, align='right', padding=0),
         ]),
     ]
@@ -204,10 +210,10 @@ def costing_sheet():
     component total to the cost price, with the names and source texts of the
     charge settings (DicFjCaption) that travel with the rows."""
     q, s = '报价列表', '项目参数'
-    spec = [(12, 'center'), (44, 'left'), (46, 'left'), (18, 'right'), (30, 'right'), (30, 'left')]
+    spec = [(56, 'left'), (46, 'left'), (18, 'right'), (30, 'right'), (30, 'left')]
     rated = (2, 3, 6, 7, 9, 10)
     head = [dict(o, fill='#dfe6ef', font={'bold': True}, align='center') for o in
-            columns(spec, 8, 7, ['序号', '项　　目', '来　　源', '费　率', '金　　额', '备　　注'])]
+            columns(spec, 8, 7, ['项　　目', '来　　源', '费　率', '金　　额', '备　　注'])]
     objs = [text(0, 0, 130, 7, '项目 [%s.QuosShowID]：[%s.QuosGoodsName]' % (s, s), bold=True, size=10, color=BLUE, padding=0.3),
             text(130, 0, 50, 7, '[%s.BillGoodsCode]' % s, align='right', color=GREY, padding=0.3)] + head
     y = 15
@@ -222,8 +228,13 @@ def costing_sheet():
         amount = '[%s.QuosCost]' % s if n == 1 else '[%s.PP%dMoney]' % (s, n)
         rate = '[%s.PP%d]' % (s, n) if n in rated else ''
         last = n == 11
-        cells = columns(spec, y, 6.5, ['(%d)' % n, '[%s.FjXM%s]' % (s, nn), source, rate, amount, '[%s.Remark%s]' % (s, nn)],
-                        formats={3: 'number:0.000', 4: 'number:#,##0.00'}, bold=last, fill='#eef2f7' if last else None)
+        # The delivered captions carry their number ("(1).元件费合计"); one
+        # written without gets it here, so that each row is numbered once.
+        caption = '%s.FjXM%s' % (s, nn)
+        first = 'String(%s).trim().charAt(0)' % caption
+        numbered = '[(%s == "(" || %s == "（") ? %s : "(%d)." + %s]' % (first, first, caption, n, caption)
+        cells = columns(spec, y, 6.5, [numbered, source, rate, amount, '[%s.Remark%s]' % (s, nn)],
+                        formats={2: 'number:0.000', 3: 'number:#,##0.00'}, bold=last, fill='#eef2f7' if last else None)
         objs += cells
         y += 6.5
     objs.append(text(0, y + 1, W, 5, '大写：[FloatToCnMoney(%s.PP11Money)]' % s, align='right', size=8, color=GREY, padding=0.3))
@@ -298,7 +309,7 @@ def contract():
             '[%s.QuosNumber]' % cp, '', ''], formats=MONEY, size=7.5, color=GREY, wrap=True, stretch='band'),
              dataset=cp, master=it, masterKey='QuosItemID', detailKey='ItemID'),
         band('dataFooter', 14, [
-            text(0, 0, 126, 7, '合同总金额（[%s.QuoCoin]，含税）' % h, bold=True, align='right', frame='LTRB', fill='#eef2f7'),
+            text(0, 0, 126, 7, '合同总金额（[%s.QuoCoin ? %s.QuoCoin + "，" : ""]含税）' % (h, h), bold=True, align='right', frame='LTRB', fill='#eef2f7'),
             text(126, 0, 54, 7, '[%s.QuoCoinSign] [SUM(%s.QuosMoney)]' % (h, it), bold=True, align='right', frame='LTRB',
                  fill='#eef2f7', fmt='number:#,##0.00'),
             text(0, 7, 30, 7, '大写金额', bold=True, align='center', frame='LTRB'),
@@ -487,54 +498,77 @@ LATER_ITEMS = {
 }
 
 
+# Migrations already shipped are history: a database that ran them keeps
+# what they delivered, so they are never written again. A template changed
+# since reaches those databases through the migration below, which replaces
+# a stored template only while it still holds the bytes delivered earlier
+# (a firm's own template of the same file name stays). Once UPGRADE has
+# shipped, it joins SHIPPED and later changes get a migration of their own.
+SHIPPED = ['0004_print_menus.sql', '0008_cheque_template.sql', '0009_costing_sheet.sql', '0011_register_templates.sql']
+UPGRADE = '0014_print_templates.sql'
+
+
+def shipped_templates():
+    """File name -> the bytes the shipped migrations stored under it."""
+    import re
+    out = {}
+    for name in SHIPPED:
+        with open(os.path.join(ROOT, 'db', 'migrations', name), encoding='utf-8') as f:
+            for m in re.finditer(r"'([\w.-]+\.vrp)',%BLOBHEX:([0-9a-f]*)%", f.read()):
+                out[m.group(1)] = bytes.fromhex(m.group(2))
+    return out
+
+
+def encode(tmpl):
+    return json.dumps(tmpl, ensure_ascii=False, indent=1).encode('utf-8')
+
+
+def insert_later(pid, caption, key, fname, data, memo):
+    """An item appended to its menu (after a firm's own items), unless the
+    menu already holds a template of that file name."""
+    return ("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) select "
+            "%d,coalesce((select max(mniID) from DicPrints where PrintID=%d),0)+1,'%s','%s','%s',%%BLOBHEX:%s%%,'%s' "
+            "where not exists (select 1 from DicPrints where PrintID=%d and mniFr3Name='%s');"
+            % (pid, pid, caption, key, fname, data.hex(), memo, pid, fname))
+
+
 def main():
-    # The office registers' templates build on the helpers above.
     from register_templates import ITEMS_0011
+    from list_templates import ITEMS_0014
     LATER_ITEMS['0011_register_templates.sql'] = ITEMS_0011
-    out = ['-- Print menus for every PrintID and the delivered document templates.',
+    shipped = shipped_templates()
+    everything = ITEMS + [item for items in LATER_ITEMS.values() for item in items]
+    out = ['-- The print menus that had no template get one: the goods, client and supplier',
+           '-- lists, the quotation, contract, income-and-expense and write-off searches',
+           '-- print their rows, the income-and-expense and invoice sign-off registers their',
+           '-- document with its lines. Delivered templates changed since they were shipped',
+           '-- (no empty brackets after a total without currency, no empty letterhead lines,',
+           '-- the costing sheet numbered once, the requisition in the words of its screen) replace',
+           '-- the stored ones that are still as delivered. The company profile seeded with',
+           '-- the placeholder name and nothing else is emptied: it printed that placeholder.',
            '-- Generated by src/report/templates/make_templates.py from the template files beside it.', '']
-    for pid, name, memo in MENUS:
-        out.append("insert into DicPrint (PrintID,PrintName,PmShow,HotKey,PrintMemo) values (%d,'%s',1,1,'%s');" % (pid, name, memo))
+    comp = ['CoEnName', 'CoCnAbridge', 'CoEnAbridge', 'CoCnCorporate', 'CoEnCorporate', 'CoCnContact', 'CoEnContact', 'CoCnPhone',
+            'CoEnPhone', 'CoCnAddress', 'CoEnAddress', 'CoZip', 'CoTel', 'CoFax', 'CoEmail', 'CoHomePage', 'CoTax', 'CoBankName',
+            'CoBankAccount', 'CoBankAddress', 'CoBankSWIFTCode']
+    out.append("update DicComp set CoCnName='' where CoCnName='本公司' and %s and CnCnLogo is null and CnEnLogo is null;"
+               % ' and '.join("coalesce(%s,'')=''" % c for c in comp))
     out.append('')
-    # Grid layouts of the template manager, unless a firm's database already has them.
-    for gid, text, grid, table in [(2, '打印菜单', 'dbgrdhPrint', 'DicPrint'), (3, '打印菜单项目', 'dbgrdhPrints', 'DicPrints')]:
-        out.append("insert into DicGrid (GridID,ShowText,FormName,GridName,TableName,ShowFlag,FlatFlag,Editing,RowSelect,"
-                   "EhShowRecNo,EhRowHighlight,EhSumList,EhFootText,EhSumListCol,PacketRec,Formula) "
-                   "select %d,'%s','TfrmFr3Mng','%s','%s',1,1,0,1,0,1,-1,'','',60,'' "
-                   "where not exists (select 1 from DicGrid where GridID=%d);" % (gid, text, grid, table, gid))
-    cols = {2: [('PrintID', '编号', 50, 1), ('PrintName', '菜单名称', 130, 1), ('PmShow', '显示', 40, 0), ('HotKey', '自动快捷键', 70, 0),
-                ('PrintMemo', '说明', 160, 1)],
-            3: [('mniID', '序号', 45, 1), ('mniCaption', '菜单名称', 130, 1), ('mniHotKey', '快捷键', 55, 1),
-                ('mniFr3Name', '报表文件', 160, 1), ('mniFr3Memo', '说明', 260, 1), ('PrintsID', '记录号', 50, 0),
-                ('PrintID', '打印编号', 60, 0)]}
-    for gid, cs in cols.items():
-        for i, (field, cap, width, show) in enumerate(cs):
-            out.append("insert into DicGrids (GridID,ShowID,FieldName,Caption,Width,Show,SumField,DotSize,TitleButton,ButtonStyle,"
-                       "DDPassFieldNames,DDAssignBackFieldNames,ReadOnly,TrueField,Color,GridUser,XLSField) "
-                       "select %d,%d,'%s','%s',%d,%d,0,0,0,0,'','',1,1,'','系统默认','%s' "
-                       "where not exists (select 1 from DicGrids where GridID=%d and FieldName='%s');"
-                       % (gid, i + 1, field, cap, width, show, cap, gid, field))
-    out.append('')
-    for pid, mni, caption, key, fname, tmpl, memo in ITEMS:
-        data = json.dumps(tmpl, ensure_ascii=False, indent=1).encode('utf-8')
+    for pid, mni, caption, key, fname, tmpl, memo in everything:
+        data = encode(tmpl)
         with open(os.path.join(HERE, fname), 'wb') as f:
             f.write(data)
-        out.append("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) values "
-                   "(%d,%d,'%s','%s','%s',%%BLOBHEX:%s%%,'%s');" % (pid, mni, caption, key, fname, data.hex(), memo))
-    with open(os.path.join(ROOT, 'db', 'migrations', '0004_print_menus.sql'), 'w', encoding='utf-8') as f:
+        old = shipped.get(fname)
+        if old is not None and old != data:
+            out.append("update DicPrints set mniFr3file=%%BLOBHEX:%s%% where PrintID=%d and mniFr3Name='%s' and mniFr3file=%%BLOBHEX:%s%%;"
+                       % (data.hex(), pid, fname, old.hex()))
+    out.append('')
+    for pid, mni, caption, key, fname, tmpl, memo in ITEMS_0014:
+        data = encode(tmpl)
+        with open(os.path.join(HERE, fname), 'wb') as f:
+            f.write(data)
+        out.append(insert_later(pid, caption, key, fname, data, memo))
+    with open(os.path.join(ROOT, 'db', 'migrations', UPGRADE), 'w', encoding='utf-8') as f:
         f.write('\n'.join(out) + '\n')
-    for migration, items in LATER_ITEMS.items():
-        out = ['-- Delivered templates added later.', '-- Generated by src/report/templates/make_templates.py from the template files beside it.', '']
-        for pid, mni, caption, key, fname, tmpl, memo in items:
-            data = json.dumps(tmpl, ensure_ascii=False, indent=1).encode('utf-8')
-            with open(os.path.join(HERE, fname), 'wb') as f:
-                f.write(data)
-            out.append("insert into DicPrints (PrintID,mniID,mniCaption,mniHotKey,mniFr3Name,mniFr3file,mniFr3Memo) select "
-                       "%d,coalesce((select max(mniID) from DicPrints where PrintID=%d),0)+%d,'%s','%s','%s',%%BLOBHEX:%s%%,'%s' "
-                       "where not exists (select 1 from DicPrints where PrintID=%d and mniFr3Name='%s');"
-                       % (pid, pid, mni, caption, key, fname, data.hex(), memo, pid, fname))
-        with open(os.path.join(ROOT, 'db', 'migrations', migration), 'w', encoding='utf-8') as f:
-            f.write('\n'.join(out) + '\n')
 
 
 if __name__ == '__main__':

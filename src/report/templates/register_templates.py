@@ -4,7 +4,7 @@ registers (each prints the document the screen stands on), a sheet of work
 cards and a sheet of labels (every row of the list). Built by
 make_templates.py; the helpers come from there."""
 
-from make_templates import text, line, band, template, BLUE, GREY, GRID, W
+from make_templates import text, line, band, template, blank, BLUE, GREY, GRID, W
 
 LIGHT = '#eef2f7'
 DATE = 'date:yyyy年M月d日'
@@ -17,7 +17,8 @@ def firm_head(title, ds, code, date, code_caption='单据编号：', date_captio
     return [
         {'type': 'picture', 'source': 'logo', 'left': 0, 'top': 0, 'width': 12, 'height': 12, 'keepAspect': True},
         text(15, 0, 150, 7, '[企业资料.CoCnName]', size=13, bold=True, color=BLUE, family='Noto Serif CJK SC', padding=0),
-        text(15, 7, 150, 5, '地址：[企业资料.CoCnAddress]　电话：[企业资料.CoTel]', size=7.5, color=GREY, padding=0),
+        text(15, 7, 150, 5, '地址：[企业资料.CoCnAddress]　电话：[企业资料.CoTel]', size=7.5, color=GREY, padding=0,
+             hide=blank('企业资料', 'CoCnAddress', 'CoTel')),
         line(0, 14, W, 0, 0.8, BLUE),
         line(0, 15, W, 0, 0.2, BLUE),
         text(0, 18, W, 11, title, size=18, bold=True, align='center', family='Noto Serif CJK SC'),
@@ -193,11 +194,14 @@ def leave_or_travel(title, d, p, type_caption, begin, end, code_caption):
 def requisition():
     d, ls = '物料申购列表', '物料申购明细表'
     f = lambda c: '[%s.%s]' % (d, c)
-    head = firm_head('物料申购单', d, 'SlCode', 'SlDate', '申购单号：', '申购日期：')
+    # The captions of the requisition screen; the date at the top is the
+    # requisition's own date, the date it was entered stands beside its maker.
+    head = firm_head('物料申购单', d, 'SlCode', 'SlPurchaseDate', '申购编码：', '申购日期：')
     rows = [
-        ([('申购类别', f('SlType'), 1), ('申购部门', f('SlDept'), 1), ('采购日期', f('SlPurchaseDate'), 1, DAY),
-          ('需求日期', f('SlRequiredDate'), 1, DAY)], 8),
-        ([('采购周期', f('SlPeriod'), 1), ('处理结果', f('SlResult'), 1), ('说　　明', f('SlRemark'), 2)], 8),
+        ([('申购类别', f('SlType'), 1), ('申购部门', f('SlDept'), 1), ('需求日期', f('SlRequiredDate'), 1, DAY),
+          ('会计期间', f('SlPeriod'), 1)], 8),
+        ([('申购结果', f('SlResult'), 1), ('备　　注', f('SlRemark'), 3)], 8),
+        ([('制 单 人', f('SlMaker'), 1), ('制单日期', f('SlDate'), 1, DAY), ('审核日期', f('SlAuditDate'), 2, DAY)], 8),
     ]
     body, y = form(rows, 39)
     spec = [(9, 'center', '序号'), (20, 'left', '物料编码'), (32, 'left', '名称'), (27, 'left', '规格型号'), (10, 'center', '单位'),
