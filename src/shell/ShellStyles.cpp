@@ -43,6 +43,9 @@ const Scheme *find(const QString &name)
 }
 
 QString g_current = QStringLiteral("SYSTEM");
+// The colours the program started with, from the desktop, before any style
+// was applied: "SYSTEM" brings exactly these back.
+QPalette *g_startPalette = nullptr;
 }
 
 QStringList ShellStyles::names()
@@ -107,15 +110,37 @@ public:
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
     {
         QProxyStyle::drawPrimitive(pe, opt, p, w);
-        if (pe != PE_IndicatorCheckBox || !find(g_current))
+        if ((pe != PE_IndicatorCheckBox && pe != PE_IndicatorRadioButton) || !find(g_current))
             return;
+        // Radio buttons likewise: on the dark scheme the desktop draws their
+        // circle dark on dark.
         const double t = (opt->state & State_Enabled) ? 0.6 : 0.35;
         p->save();
-        p->setRenderHint(QPainter::Antialiasing, false);
         p->setPen(mix(opt->palette.color(QPalette::Base), opt->palette.color(QPalette::Text), t));
         p->setBrush(Qt::NoBrush);
-        p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+        if (pe == PE_IndicatorRadioButton) {
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->drawEllipse(QRectF(opt->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        } else {
+            p->setRenderHint(QPainter::Antialiasing, false);
+            p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+        }
         p->restore();
+    }
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        // The headers of the navigation groups: the desktop style draws
+        // them as tabs with a slanted edge, stray lines across a header
+        // that fills its column. A plain raised bar instead, in every look.
+        if (ce == CE_ToolBoxTabShape) {
+            QStyleOptionButton bar;
+            bar.QStyleOption::operator=(*opt);
+            bar.state |= State_Raised;
+            bar.state &= ~State_Sunken;
+            proxy()->drawPrimitive(PE_PanelButtonCommand, &bar, p, w);
+            return;
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
     }
 };
 
@@ -192,7 +217,9 @@ QPalette ShellStyles::palette(const QString &name)
 {
     if (const Scheme *s = find(name))
         return paletteOf(*s);
-    return QApplication::style()->standardPalette();
+    if (g_startPalette)
+        return *g_startPalette;
+    return QApplication::palette();
 }
 
 QString ShellStyles::apply(const QString &name)
@@ -200,9 +227,17 @@ QString ShellStyles::apply(const QString &name)
     const QString applied = find(name) ? name : QStringLiteral("SYSTEM");
     g_current = applied;
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        if (!g_startPalette)
+            g_startPalette = new QPalette(QApplication::palette());
         installSchemeStyle();
-        QApplication::setPalette(palette(applied));
+        // The palette first: changing the style sheet repolishes every
+        // widget with the palette in force, which must already be the new one;
+        // and again after, as removing a style sheet puts the bare style back
+        // with its own colours.
+        const QPalette colours = palette(applied);
+        QApplication::setPalette(colours);
         app->setStyleSheet(styleSheet(applied));
+        QApplication::setPalette(colours);
     }
     return applied;
 }

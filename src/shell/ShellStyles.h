@@ -13,8 +13,8 @@ QStringList names();
 bool known(const QString &name);
 // The style sheet of a style; empty for "SYSTEM" and for unknown names.
 QString styleSheet(const QString &name);
-// The colours of a style for what style sheets do not reach; the desktop
-// style's own palette for "SYSTEM" and unknown names.
+// The colours of a style for what style sheets do not reach; for "SYSTEM" and
+// unknown names the colours the program started with (the desktop's).
 QPalette palette(const QString &name);
 // Applies a style to the whole application at once; unknown names fall back
 // to the plain look. Returns the name that was applied.

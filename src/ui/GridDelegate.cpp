@@ -35,16 +35,16 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     StripedRowColors(index.row() + 1, selected, &back, &fore);
     if (!selected) {
         if (m_grid->rowHighlight() && m_grid->view()->currentIndex().row() == index.row())
-            back = QColor(0xF2, 0xDC, 0xDB);
+            back = GridCellTint(QColor(0xF2, 0xDC, 0xDB));
         else if (col && col->color.isValid())
-            back = col->color;
+            back = GridCellTint(col->color);
         const QColor marked = m_grid->rowTextColour(m_grid->sourceRow(index.row()));
         if (marked.isValid())
             fore = marked;
     }
     painter->save();
     painter->fillRect(opt.rect, back);
-    painter->setPen(QColor(0xD9, 0xD9, 0xD9));
+    painter->setPen(GridLineColour());
     painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
     painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
     QRect textRect = opt.rect.adjusted(3, 0, -3, 0);

@@ -3,7 +3,9 @@
 #include "GridTableView.h"
 #include "core/Lookups.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 
 QColor GridBackground()
 {
@@ -68,8 +70,53 @@ QString DecimalFormat(int n)
     return n >= 1 ? QStringLiteral("0.") + QString(n, QLatin1Char('0')) : QString();
 }
 
+namespace {
+QColor mixed(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(a.redF() * (1 - t) + b.redF() * t, a.greenF() * (1 - t) + b.greenF() * t,
+                            a.blueF() * (1 - t) + b.blueF() * t);
+}
+}
+
+bool GridFollowsDarkScheme()
+{
+    return QGuiApplication::palette().color(QPalette::Base).lightness() < 128;
+}
+
+QColor GridCellTint(const QColor &colour)
+{
+    if (!GridFollowsDarkScheme())
+        return colour;
+    // A configured or highlight colour as a tint of the dark field colour,
+    // so that the scheme's light text stays readable on it.
+    return mixed(QGuiApplication::palette().color(QPalette::Base), colour, 0.3);
+}
+
+QColor GridLineColour()
+{
+    if (!GridFollowsDarkScheme())
+        return QColor(0xD9, 0xD9, 0xD9);
+    const QPalette pal = QGuiApplication::palette();
+    return mixed(pal.color(QPalette::Base), pal.color(QPalette::Text), 0.18);
+}
+
 void StripedRowColors(int recordNumber, bool selected, QColor *background, QColor *text)
 {
+    if (GridFollowsDarkScheme()) {
+        // Under a dark colour scheme the delivered light stripes with black
+        // text would glare from every screen: rows alternate between the
+        // scheme's field colours and take its text and selection colours.
+        const QPalette pal = QGuiApplication::palette();
+        if (selected) {
+            // Deeper than the scheme's accent, so that its light text reads.
+            *background = pal.color(QPalette::Highlight).darker(135);
+            *text = pal.color(QPalette::HighlightedText);
+        } else {
+            *background = pal.color(recordNumber % 2 == 1 ? QPalette::Base : QPalette::AlternateBase);
+            *text = pal.color(QPalette::Text);
+        }
+        return;
+    }
     if (selected) {
         *background = HtmlToColor(QStringLiteral("#C0504D"));
         *text = Qt::white;

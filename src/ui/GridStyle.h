@@ -25,9 +25,18 @@ QString GetGridFormula(int gridId);
 QString GetGridCaption(int gridId, const QString &field);
 // "0." and n zeros for n >= 1, else "".
 QString DecimalFormat(int n);
-// Colours of a cell of record number `recordNumber` (1-based).
+// Colours of a cell of record number `recordNumber` (1-based): the delivered
+// stripes, or under a dark colour scheme the scheme's own field colours.
 void StripedRowColors(int recordNumber, bool selected, QColor *background, QColor *text);
 // Fills `rect` with the cell background and sets the pen to the text colour.
 void PaintStripedRow(QPainter *painter, const QRect &rect, int recordNumber, bool selected);
 // Background of every styled grid.
 QColor GridBackground();
+// True while the program's colour scheme has dark fields: grid cells then
+// follow the scheme instead of the delivered light colours.
+bool GridFollowsDarkScheme();
+// A cell colour (a configured column colour, the current-row highlight) as
+// shown: itself, or under a dark scheme a tint of the scheme's field colour.
+QColor GridCellTint(const QColor &colour);
+// The lines between cells.
+QColor GridLineColour();
