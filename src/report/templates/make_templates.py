@@ -505,7 +505,7 @@ LATER_ITEMS = {
 # (a firm's own template of the same file name stays). Once UPGRADE has
 # shipped, it joins SHIPPED and later changes get a migration of their own.
 SHIPPED = ['0004_print_menus.sql', '0008_cheque_template.sql', '0009_costing_sheet.sql', '0011_register_templates.sql']
-UPGRADE = '0014_print_templates.sql'
+UPGRADE = '0016_print_templates.sql'
 
 
 def shipped_templates():
