@@ -164,7 +164,10 @@ QString ShellStyles::styleSheet(const QString &name)
         return QString();
     QString css = QStringLiteral(
         "QWidget { background-color: @window; color: @text; }"
-        "QLineEdit, QComboBox, QDateEdit, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextEdit, QTreeView, QListView, QTableView, QTreeWidget, QListWidget {"
+        // Spin boxes are left to the scheme's palette: a border of their own
+        // here made the style drop their arrows (bars without a glyph on the
+        // dark schemes).
+        "QLineEdit, QComboBox, QDateEdit, QDateTimeEdit, QTextEdit, QPlainTextEdit, QTreeView, QListView, QTableView, QTreeWidget, QListWidget {"
         " background-color: @base; color: @text; border: 1px solid @border; selection-background-color: @accent; selection-color: @accentText;"
         " alternate-background-color: @alternate; }"
         "QLineEdit, QComboBox, QDateEdit, QDateTimeEdit { padding: 2px 4px; border-radius: 2px; }"
