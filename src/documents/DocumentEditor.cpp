@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -223,11 +224,17 @@ void DocumentEditor::buildHeaderPages()
         f->bind(m, m_header, field);
         return input(m);
     };
+    // Each page scrolls when the header is made lower than its fields, so
+    // that the splitter can give the lines and the charge sheet the room.
     auto page = [&](const QString &title) {
-        auto *w = new QWidget(m_headerPages);
+        auto *scroll = new QScrollArea(m_headerPages);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *w = new QWidget(scroll);
         auto *lay = new QVBoxLayout(w);
         lay->setContentsMargins(6, 6, 6, 6);
-        m_headerPages->addTab(w, title);
+        scroll->setWidget(w);
+        m_headerPages->addTab(scroll, title);
         return lay;
     };
     auto label = [&](const QString &field, QLabel *l) { m_labels.insert(field, l); };

@@ -121,11 +121,6 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
 
     // Header fields on their pages; the list and the lines below them.
     auto *pages = f->make<QTabWidget>("pgcBase");
-    buildFields(pages);
-    m_list = f->addGrid("dbgrdhList", m_def.gridList, m_header);
-    setRegisterPacket(f, m_list);
-    m_list->setSearchPanel(true);
-    m_list->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     // The fields scroll when the screen is low, so that the lists keep rows
     // to show; the lines stand beside the list of documents.
     auto *scroll = new QScrollArea(this);
@@ -133,6 +128,11 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(pages);
+    buildFields(pages);
+    m_list = f->addGrid("dbgrdhList", m_def.gridList, m_header);
+    setRegisterPacket(f, m_list);
+    m_list->setSearchPanel(true);
+    m_list->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_split = new QSplitter(Qt::Vertical, this);
     auto *right = m_split;
     right->setObjectName(QStringLiteral("splRight"));
@@ -317,6 +317,11 @@ void RegisterEditScreen::buildFields(QTabWidget *pages)
         else
             g->add(caption, w, fd.span);
         m_fieldWidgets.insert(fd.column.toLower(), w);
+        if (fd.column.compare(m_def.codeColumn, Qt::CaseInsensitive) == 0)
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                // A whole number (prefix, date and serial) stays in view,
+                // however many fields share its row.
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("QJ-20240618-000000")) + 16);
         if (fd.readOnly) {
             // Written by the program only: readable, never editable.
             if (auto *e = qobject_cast<QLineEdit *>(w))
@@ -334,6 +339,11 @@ void RegisterEditScreen::buildFields(QTabWidget *pages)
             inputs << w;
     }
     f->declareInputs(inputs);
+    // Narrower than its rows of fields (the navigation shown on a small
+    // screen), a page takes fewer fields per row instead of cutting them off.
+    if (QWidget *room = pages->parentWidget())
+        for (FieldGrid *g : std::as_const(owned))
+            g->reflowWithin(room, pages);
     qDeleteAll(owned);
 }
 

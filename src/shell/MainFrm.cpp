@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -163,6 +165,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QString::fromUtf8("万拓报价合同一体化软件"));
     setWindowIcon(ShellStyles::icon(QStringLiteral("x-office-document")));
     resize(1280, 800);
+    keepWithinScreen();
 
     auto *central = new QWidget(this);
     auto *h = new QHBoxLayout(central);
@@ -189,6 +192,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     m_operator->setMinimumWidth(160);
     m_database = new QLabel(QStringLiteral("数据库路径："), sb);
     m_database->setObjectName(QStringLiteral("lblDatabase"));
+    // A long path is cut, never widens the window (its tip shows it whole).
+    m_database->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_database->setMinimumWidth(80);
     sb->addWidget(m_operator);
     sb->addWidget(m_database, 1);
     m_clock = new QLabel(sb);
@@ -227,6 +233,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 TfrmMain::~TfrmMain()
 {
     ScreenRegistry::setTabOpener({});
+    // Each screen leaves with its tab, before the tab control goes: a screen
+    // going with the window would report to a half-destroyed tab control.
+    CloseAllTabs();
 }
 
 GuardedAction *TfrmMain::makeAction(const ShellCommand &c)
@@ -513,13 +522,20 @@ QWidget *TfrmMain::OpenModuleTab(const QString &caption, const QString &name, co
         page->setObjectName(name);
         auto *l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        QWidget *screen = ScreenRegistry::createTab(kind, page);
+        // A screen larger than the room left on a small display scrolls in
+        // its tab rather than pushing the window past the screen's edges.
+        auto *scroll = new QScrollArea(page);
+        scroll->setObjectName(QStringLiteral("scbScreen"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        l->addWidget(scroll);
+        QWidget *screen = ScreenRegistry::createTab(kind, scroll->viewport());
         if (!screen) {
             delete page;
             dropEmptyPgc();
             return nullptr;
         }
-        l->addWidget(screen);
+        scroll->setWidget(screen);
         screen->show();
         m_screens.insert(kind, screen);
         page->setProperty("screenKind", kind);
@@ -536,7 +552,24 @@ QWidget *TfrmMain::OpenModuleTab(const QString &caption, const QString &name, co
             found = i;
     if (found >= 0)
         pgc->setCurrentIndex(found);
+    keepWithinScreen();
     return m_screens.value(kind);
+}
+
+void TfrmMain::keepWithinScreen()
+{
+    const QScreen *s = QWidget::screen();
+    if (!s || isMaximized() || isFullScreen())
+        return;
+    const QRect room = s->availableGeometry();
+    // The frame of the window takes its share of the room too.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize();
+    const QSize most = room.size() - frame;
+    if (width() > most.width() || height() > most.height())
+        resize(size().boundedTo(most));
+    if (isVisible() && !room.contains(frameGeometry()))
+        move(qBound(room.left(), x(), qMax(room.left(), room.right() - frameGeometry().width() + 1)),
+             qBound(room.top(), y(), qMax(room.top(), room.bottom() - frameGeometry().height() + 1)));
 }
 
 void TfrmMain::screenGone(QWidget *page)
@@ -600,10 +633,12 @@ void TfrmMain::showAfterLogin(const QDate &loginDate, bool maximised)
     m_businessDate->setDate(loginDate);
     Session::current().businessDate = loginDate;
     refreshCommands();
-    if (maximised)
+    if (maximised) {
         showMaximized();
-    else
+    } else {
+        keepWithinScreen();
         show();
+    }
     bool hideNav = false;
     try {
         hideNav = GetConfigValue(QStringLiteral("S01QP002"));

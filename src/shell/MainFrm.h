@@ -87,6 +87,8 @@ private:
     void runBuiltin(const QString &kind);
     void screenGone(QWidget *page);
     void dropEmptyPgc();
+    // Never larger than the screen's available area.
+    void keepWithinScreen();
     void updateClock();
 
     QList<ShellCommand> m_commands;
