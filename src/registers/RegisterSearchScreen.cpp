@@ -72,7 +72,7 @@ RegisterSearchScreen::RegisterSearchScreen(const RegisterDef &def, const Registe
     m_grid->setPacketRec(packet > 0 ? packet : 30);
     m_grid->setEditing(false);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEmptyText(QStringLiteral("当前明细项目中，暂无项目构件"));
+    m_grid->setEmptyText(QStringLiteral("请输入条件后按“查询”。"));
     if (m_def.searchOpensOnDoubleClick)
         connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] { frame()->trigger(QStringLiteral("btnView")); });
     if (m_def.searchDropsRows) {
@@ -271,6 +271,7 @@ bool RegisterSearchScreen::runSearch()
         }
     }
     RegisterStore::search(m_results, m_def, input());
+    m_grid->setEmptyText(QStringLiteral("没有符合条件的记录。"));
     m_grid->fitColumnsToContents(260);
     return true;
 }

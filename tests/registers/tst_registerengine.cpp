@@ -146,6 +146,8 @@ private slots:
     void searchDates();
     void searchMatchesTypedWildcardsLiterally_data() { addRegisterRows([](const RegisterDef &d) { return d.hasSearch(); }); }
     void searchMatchesTypedWildcardsLiterally();
+    void emptySearchGridSaysWhatItHolds_data() { addRegisterRows([](const RegisterDef &d) { return d.hasSearch(); }); }
+    void emptySearchGridSaysWhatItHolds();
     void scopeRules_data();
     void scopeRules();
     void openFoundDocument_data() { addRegisterRows([](const RegisterDef &d) { return d.hasSearch(); }); }
@@ -496,6 +498,27 @@ void TestRegisterEngine::searchMatchesTypedWildcardsLiterally()
         QVERIFY(trigger(s.get(), "btnSearch"));
         QCOMPARE(s->results()->rowCount(), expected);
     }
+}
+
+// An empty result grid speaks of the search, not of a document's lines.
+void TestRegisterEngine::emptySearchGridSaysWhatItHolds()
+{
+    QFETCH(QString, table);
+    const RegisterDef &d = reg(table);
+    auto s = openSearch(d);
+    auto *grid = s->findChild<ConfiguredGrid *>(QStringLiteral("dbgrdhResult"));
+    QVERIFY(grid);
+    QCOMPARE(grid->emptyText(), QStringLiteral("请输入条件后按“查询”。"));
+    const RegisterCriterion *code = nullptr;
+    for (const RegisterCriterion &c : d.criteria)
+        if (c.column == d.codeColumn)
+            code = &c;
+    if (code)
+        s->setCriterionText(code->name, QStringLiteral("没有这样的编号"));
+    QVERIFY(trigger(s.get(), "btnSearch"));
+    if (code)
+        QCOMPARE(s->results()->rowCount(), 0);
+    QCOMPARE(grid->emptyText(), QStringLiteral("没有符合条件的记录。"));
 }
 
 void TestRegisterEngine::scopeRules_data()
