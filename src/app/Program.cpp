@@ -9,11 +9,18 @@
 #include "shell/ShellStyles.h"
 #include "ui/AppLifecycle.h"
 #include "ui/AppStyle.h"
+#include "ui/QtTranslations.h"
 #include "ui/ReportHooks.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+
+void Program::prepareApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("vantor"));
+    QtTranslations::install();
+}
 
 void Program::registerScreens()
 {

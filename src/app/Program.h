@@ -6,6 +6,10 @@
 #include <QStringList>
 
 namespace Program {
+// The first step after the application object exists, before any window or
+// message: the program's name, the Chinese locale and Qt's own texts in
+// Chinese.
+void prepareApplication();
 // Registers the screens of every subsystem with the screen registry.
 void registerScreens();
 // Hooks of the report engine (messages, file choices).

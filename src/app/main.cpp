@@ -8,7 +8,6 @@
 #include "core/HomeSetup.h"
 #include "shell/ShellStart.h"
 #include "ui/Messages.h"
-#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,9 +33,9 @@ int main(int argc, char **argv)
             return listScreens(argc, argv);
 
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vantor"));
-    // Before the first message box: Qt's buttons and dialogs in Chinese.
-    QtTranslations::install();
+    // Before the first message box: the Chinese locale, Qt's buttons and
+    // dialogs in Chinese.
+    Program::prepareApplication();
     QCommandLineParser p;
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("程序目录"), QStringLiteral("DIR")});
@@ -49,7 +48,7 @@ int main(int argc, char **argv)
         if (!AppHome::exists(home))
             HomeSetup::create(home);
     } catch (const DbError &e) {
-        Messages::error(e.message());
+        Messages::error(e.userMessage());
         return 1;
     }
     ShellStart::prepareApplication();

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTextStream>
 
 #include <csignal>
@@ -215,6 +216,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantor"));
+    // Dates, sizes and numbers as the program writes them, whatever the
+    // shell's language (reports made here match the program's).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     QStringList args = app.arguments();
     if (args.size() < 2)

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSplitter>
 
 namespace {
@@ -22,10 +25,35 @@ FileDialogs::Choice answer(bool save, const QString &title, const QStringList &f
     return r->answers.takeFirst();
 }
 
+// Qt's file list writes sizes and dates in the desktop's locale ("5 bytes",
+// "13 Dec 2026"), not in the program's; these two columns are written again
+// in the program's locale ("5 字节", "2026/12/13 22:15").
+class ProgramLocaleColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 1 && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+            if (index.column() == 3) {
+                const QDateTime when = files->lastModified(source);
+                if (when.isValid())
+                    return QLocale().toString(when, QLocale::ShortFormat);
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 // Shows the dialog with room for the places list (so that its names are not
 // cut) and reads the choice.
 FileDialogs::Choice exec(QFileDialog &dlg, const QStringList &filters)
 {
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setProxyModel(new ProgramLocaleColumns(&dlg));
     dlg.resize(760, 460);
     if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
         split->setSizes({160, 600});

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -28,6 +29,8 @@ public:
 
 bool QtTranslations::install()
 {
+    // Whatever language the desktop speaks.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return false;

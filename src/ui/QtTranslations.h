@@ -4,7 +4,9 @@
 // translations that come with the system's Qt.
 
 namespace QtTranslations {
-// Installs them on the application once; false when they are not installed
-// on this system (Qt's texts then stay English).
+// Makes Chinese (China) the program's locale (dates, day and month names,
+// sizes, numbers of Qt's widgets), then installs Qt's texts on the
+// application once; false when those are not installed on this system
+// (Qt's texts then stay English, the locale is Chinese all the same).
 bool install();
 }
