@@ -21,6 +21,11 @@ ReportDataset operatorData(const QSqlDatabase &db, const QString &nameOrCode);
 // The two datasets every template gets, for the logged-in operator.
 QList<ReportDataset> common(const QSqlDatabase &db);
 
+// The rights the screen that prints `code` with print menu `printId` asks:
+// the right that opens the screen and that of its print command (a register's
+// edit or search screen, else the editor or search of the document's kind).
+QStringList printRights(int printId, const QString &code);
+
 // The same on the shared connection.
 QList<ReportDataset> quotation(const QString &code);
 QList<ReportDataset> contract(const QString &code);

@@ -203,8 +203,40 @@ void refuseTakenNames(const SheetImport::Plan &plan, const Sheet &sheet)
 
 } // namespace
 
+const QList<SheetImport::Offer> &SheetImport::offers()
+{
+    static const QList<Offer> list = {
+        {4, QStringLiteral("导入商品明细资料"), QStringLiteral("S01M07A01")},
+        {9, QStringLiteral("导入客户明细资料"), QStringLiteral("S01M07A02")},
+        {10, QStringLiteral("导入供应商明细资料"), QStringLiteral("S01M07A03")},
+        {36, QStringLiteral("导入类别资料"), QString()},
+        {26, QStringLiteral("工卡打印 - 导入"), QStringLiteral("O02Y02A6B04")},
+        {25, QStringLiteral("标签打印 - 导入"), QStringLiteral("O02Y02A7B04")},
+    };
+    return list;
+}
+
+const SheetImport::Offer *SheetImport::offerFor(int gridId)
+{
+    for (const Offer &o : offers())
+        if (o.gridId == gridId)
+            return &o;
+    return nullptr;
+}
+
+void SheetImport::requireOffered(int gridId)
+{
+    if (offerFor(gridId))
+        return;
+    QStringList offered;
+    for (const Offer &o : offers())
+        offered << QStringLiteral("%1（%2）").arg(o.gridId).arg(o.command);
+    throw DbError(QStringLiteral("网格定义 %1 不能导入数据；可以导入的网格定义：%2。").arg(gridId).arg(offered.join(QStringLiteral("、"))));
+}
+
 QString SheetImport::targetTable(int gridId)
 {
+    requireOffered(gridId);
     const QString table = Db::scalar(QStringLiteral("select TableName from DicGrid where GridID = ?"), {gridId}).toString().trimmed();
     if (table.isEmpty())
         throw DbError(QStringLiteral("网格定义 %1 没有指定导入的数据表。").arg(gridId));
