@@ -204,6 +204,9 @@ void requireHome(const QString &home)
     const QFileInfo fi(home);
     if (fi.exists() && !fi.isDir())
         throw DbError(QStringLiteral("程序目录“%1”是一个文件，不是目录。").arg(shown));
+    const QString denied = AppHome::deniedPath(home);
+    if (!denied.isEmpty())
+        throw DbError(QStringLiteral("没有权限读取“%1”：程序目录“%2”不允许当前用户访问。").arg(QDir::toNativeSeparators(denied), shown));
     if (!AppHome::exists(home))
         throw DbError(QStringLiteral("程序目录“%1”中没有程序数据（Links.db），请先运行 vantorctl init。").arg(shown));
     if (!QFileInfo(AppHome::databaseFolder(home)).isWritable() || !QFileInfo(AppHome::linksPath(home)).isWritable())
