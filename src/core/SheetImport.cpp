@@ -156,6 +156,14 @@ QString columnLetters(int column)
     return s;
 }
 
+// A cell's text as a message quotes it: its first 50 characters at most, so
+// that a stray megabyte in one cell does not become a megabyte of message.
+QString quoted(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.size() > 50 ? t.left(50) + QStringLiteral("……") : t;
+}
+
 // "工作表“商品”第4行第4列（D列，最低报价）": the row and column as the sheet numbers them.
 QString where(const Sheet &sheet, int row, int column, const QString &caption)
 {
@@ -191,13 +199,13 @@ void refuseTakenNames(const SheetImport::Plan &plan, const Sheet &sheet)
         const auto before = seen.constFind(text);
         if (before != seen.constEnd())
             throw DbError(QStringLiteral("工作表“%1”第%2行与第%3行的%4都是“%5”：客户和供应商的名称不能重复。")
-                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(name.caption, text));
+                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(name.caption, quoted(text)));
         seen.insert(text, row);
         const auto taken = stored.constFind(text);
         const QString code = codeColumn >= 0 ? cellText(sheet, row, plan.columns.at(codeColumn)) : QString();
         if (taken != stored.constEnd() && *taken != code)
             throw DbError(QStringLiteral("%1的“%2”已是编号为“%3”的客户或供应商的名称：客户和供应商的名称不能重复。")
-                              .arg(where(sheet, row, name.sheetColumns.first(), name.caption), text, *taken));
+                              .arg(where(sheet, row, name.sheetColumns.first(), name.caption), quoted(text), *taken));
     }
 }
 
@@ -336,10 +344,10 @@ SheetImport::Plan SheetImport::prepare(int gridId, const QList<Field> &fields, c
         const auto before = seen.constFind(code);
         if (before != seen.constEnd())
             throw DbError(QStringLiteral("工作表“%1”第%2行与第%3行的%4都是“%5”：%4不能重复。")
-                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(codes.captions.join(QLatin1Char('/')), code));
+                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(codes.captions.join(QLatin1Char('/')), quoted(code)));
         seen.insert(code, row);
         if (stored.contains(code))
-            plan.existing << Plan::Existing{row + 1, code};
+            plan.existing << Plan::Existing{row + 1, quoted(code)};
     }
     return plan;
 }
@@ -474,7 +482,7 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
             const QString code = codeOfRow(sheet, row, plan, codes);
             if (stored.contains(code)) {
                 if (!skipExisting)
-                    throw DbError(QStringLiteral("工作表“%1”第%2行的%3“%4”已经存在。").arg(sheet.name).arg(row + 1).arg(codes.captions.join(QLatin1Char('/')), code));
+                    throw DbError(QStringLiteral("工作表“%1”第%2行的%3“%4”已经存在。").arg(sheet.name).arg(row + 1).arg(codes.captions.join(QLatin1Char('/')), quoted(code)));
                 ++result.skipped;
                 continue;
             }
@@ -490,7 +498,7 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
             QVariant v;
             QString why;
             if (!convert(sheet.cell(row, at), c.kind, &v, &why))
-                throw DbError(QStringLiteral("%1的内容“%2”%3。").arg(where(sheet, row, at, c.caption), sheet.cell(row, at).trimmed(), why));
+                throw DbError(QStringLiteral("%1的内容“%2”%3。").arg(where(sheet, row, at, c.caption), quoted(sheet.cell(row, at)), why));
             binds << v;
         }
         ++pendingRows;
