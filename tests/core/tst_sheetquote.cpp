@@ -4,6 +4,9 @@
 #include "support/TestDb.h"
 #include "core/SheetImport.h"
 #include "core/SheetReader.h"
+#include "support/XlsxFixture.h"
+
+#include <QProcess>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,7 @@ private slots:
     void cleanupTestCase() { TestDb::tearDown(); }
     void longCellsAreQuotedShort_data();
     void longCellsAreQuotedShort();
+    void malformedReferenceIsDamage();
 };
 
 void TestSheetQuote::longCellsAreQuotedShort_data()
@@ -51,6 +55,43 @@ void TestSheetQuote::longCellsAreQuotedShort()
         QVERIFY2(e.message().contains(QStringLiteral("……")), qPrintable(e.message()));
     }
     QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TGoods")).toInt(), 0);
+}
+
+// A cell reference of five letters is no column of any sheet: the workbook is
+// damaged, and its cell is not read into column A.
+void TestSheetQuote::malformedReferenceIsDamage()
+{
+    const QString file = QDir(TestDb::tempPath()).filePath(QStringLiteral("refs.xlsx"));
+    {
+        XlsxFixture x(file);
+        x.addSheet(QStringLiteral("商品"));
+        x.addRow({QStringLiteral("商品编号"), QStringLiteral("商品名称")});
+        x.addRow({QStringLiteral("G1"), QStringLiteral("螺丝")});
+        QVERIFY(x.close());
+    }
+    QCOMPARE(SheetReader::open(file)->read(0).cell(1, 0), QStringLiteral("G1"));
+    // The same workbook with the reference of cell A2 spoilt.
+    const QString spoilt = QDir(TestDb::tempPath()).filePath(QStringLiteral("refs-spoilt.xlsx"));
+    const QString script = QStringLiteral(
+        "import sys, zipfile\n"
+        "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+        "for i in src.infolist():\n"
+        "    data = src.read(i.filename)\n"
+        "    if i.filename == 'xl/worksheets/sheet1.xml':\n"
+        "        assert b'r=\"A2\"' in data\n"
+        "        data = data.replace(b'r=\"A2\"', b'r=\"AAAAA2\"')\n"
+        "    dst.writestr(i, data)\n"
+        "dst.close()\n");
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file, spoilt});
+    QVERIFY(py.waitForFinished(30000));
+    QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
+    try {
+        const Sheet s = SheetReader::open(spoilt)->read(0);
+        QFAIL(qPrintable(QStringLiteral("read, with A2 = “%1”").arg(s.cell(1, 0))));
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("已经损坏")), qPrintable(e.message()));
+    }
 }
 
 QTEST_MAIN(TestSheetQuote)
