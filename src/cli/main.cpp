@@ -26,7 +26,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <unistd.h>
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
 
 namespace {
 
@@ -117,19 +122,20 @@ const QList<Command> &commands()
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("clients"), QStringLiteral("goods"), QStringLiteral("quotes"),
           QStringLiteral("lines")}},
         {"migrate", "migrate [--home DIR] [--link CODE]", "备份后升级数据库", {QStringLiteral("home"), QStringLiteral("link")}},
-        {"backup", "backup  [--home DIR] [--link CODE]", "把数据库备份为 Backup 目录中的一个新文件并显示其路径",
-         {QStringLiteral("home"), QStringLiteral("link")}},
-        {"restore", "restore [--home DIR] [--link CODE] --file 备份文件", "先备份当前数据库，再用备份文件恢复数据库",
-         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("file")}},
-        {"compact", "compact [--home DIR] [--link CODE]", "压缩数据库（其他程序打开数据库时拒绝）", {QStringLiteral("home"), QStringLiteral("link")}},
-        {"report", "report  [--home DIR] [--link CODE] --print-id N --item M --code 单据编号 --out 文件.pdf [--operator 操作员]",
+        {"backup", "backup  [--home DIR] [--link CODE] --operator 操作员", "把数据库备份为 Backup 目录中的一个新文件并显示其路径",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator")}},
+        {"restore", "restore [--home DIR] [--link CODE] --operator 操作员 --file 备份文件", "先备份当前数据库，再用备份文件恢复数据库",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator"), QStringLiteral("file")}},
+        {"compact", "compact [--home DIR] [--link CODE] --operator 操作员", "压缩数据库（其他程序打开数据库时拒绝）",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator")}},
+        {"report", "report  [--home DIR] [--link CODE] --print-id N --item M --code 单据编号 --out 文件.pdf --operator 操作员",
          "用数据库中的报表模板把一张单据（工卡、标签为整份列表）输出为 PDF",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("print-id"), QStringLiteral("item"), QStringLiteral("code"),
           QStringLiteral("out"), QStringLiteral("operator")}},
-        {"import", "import  [--home DIR] [--link CODE] --grid-id N --file 文件 [--sheet 表名] [--skip-existing]",
+        {"import", "import  [--home DIR] [--link CODE] --operator 操作员 --grid-id N --file 文件 [--sheet 表名] [--skip-existing]",
          "按网格定义 N 的字段映射把 Excel 工作簿（.xls、.xlsx）或 CSV 文件的一个工作表导入数据表（全部导入或不导入）",
-         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("grid-id"), QStringLiteral("file"), QStringLiteral("sheet"),
-          QStringLiteral("skip-existing")}},
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator"), QStringLiteral("grid-id"), QStringLiteral("file"),
+          QStringLiteral("sheet"), QStringLiteral("skip-existing")}},
     };
     return list;
 }
@@ -155,6 +161,11 @@ void printUsage(QTextStream &to, const Command *only)
     if (only && QLatin1String(only->name) == QLatin1String("import"))
         to << "  没有保存Excel字段的程序字段对应标题与其名称（程序字段）相同的列；不给 --sheet 时导入第一个工作表；\n"
               "  编号已存在的数据默认拒绝整个导入，给 --skip-existing 时跳过这些数据。\n";
+    if (!only || QLatin1String(only->name) == QLatin1String("backup") || QLatin1String(only->name) == QLatin1String("restore")
+        || QLatin1String(only->name) == QLatin1String("compact") || QLatin1String(only->name) == QLatin1String("report")
+        || QLatin1String(only->name) == QLatin1String("import"))
+        to << "  backup、restore、compact、report、import 以 --operator 给出的操作员身份执行，需要其登录口令和对应的操作权限；\n"
+              "  口令取自环境变量 VANTOR_PASSWORD（供脚本使用），没有该变量时在终端上询问（没有终端时为空口令）。\n";
     to << "  --help  显示本说明\n";
     to.flush();
 }
@@ -195,6 +206,37 @@ int numberOption(const QCommandLineParser &p, const QString &name, qint64 min, q
     return static_cast<int>(v);
 }
 
+// The password of the operator: VANTOR_PASSWORD when set (scripts), else
+// asked on the terminal without echo; with neither, the empty password.
+QString operatorPassword(const QString &name)
+{
+    if (qEnvironmentVariableIsSet("VANTOR_PASSWORD"))
+        return qEnvironmentVariable("VANTOR_PASSWORD");
+#ifdef Q_OS_UNIX
+    if (!isatty(STDIN_FILENO))
+        return QString();
+    err() << "操作员“" << name << "”的口令：";
+    err().flush();
+    termios saved{};
+    const bool quiet = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (quiet) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (quiet)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    err() << "\n";
+    err().flush();
+    return QString::fromStdString(line);
+#else
+    Q_UNUSED(name);
+    return QString();
+#endif
+}
+
 // The home of every command but init must hold program data.
 void requireHome(const QString &home)
 {
@@ -202,6 +244,9 @@ void requireHome(const QString &home)
     const QFileInfo fi(home);
     if (fi.exists() && !fi.isDir())
         throw DbError(QStringLiteral("程序目录“%1”是一个文件，不是目录。").arg(shown));
+    const QString denied = AppHome::deniedPath(home);
+    if (!denied.isEmpty())
+        throw DbError(QStringLiteral("没有权限读取“%1”：程序目录“%2”不允许当前用户访问。").arg(QDir::toNativeSeparators(denied), shown));
     if (!AppHome::exists(home))
         throw DbError(QStringLiteral("程序目录“%1”中没有程序数据（Links.db），请先运行 vantorctl init。").arg(shown));
     if (!QFileInfo(AppHome::databaseFolder(home)).isWritable() || !QFileInfo(AppHome::linksPath(home)).isWritable())
@@ -247,7 +292,7 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("item"), QStringLiteral("菜单项序号"), QStringLiteral("M")});
     p.addOption({QStringLiteral("code"), QStringLiteral("单据编号"), QStringLiteral("DOCUMENT")});
     p.addOption({QStringLiteral("out"), QStringLiteral("输出的 PDF 文件"), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("operator"), QStringLiteral("操作员（默认 Admin）"), QStringLiteral("NAME"), QStringLiteral("Admin")});
+    p.addOption({QStringLiteral("operator"), QStringLiteral("操作员"), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("file"), QStringLiteral("备份文件或要导入的文件"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("grid-id"), QStringLiteral("网格定义编号"), QStringLiteral("N")});
     p.addOption({QStringLiteral("sheet"), QStringLiteral("工作表名称"), QStringLiteral("NAME")});
@@ -271,6 +316,14 @@ int main(int argc, char **argv)
     }
     const QString home = AppHome::resolve(p.value(QStringLiteral("home")));
     AppHome::setCurrent(home);
+    // What works on the whole database is done as an operator who may do it.
+    const QString operatorName = p.value(QStringLiteral("operator"));
+    if (command->options.contains(QStringLiteral("operator")) && operatorName.trimmed().isEmpty())
+        return usage(QStringLiteral("命令 %1 需要 --operator 给出执行它的操作员（口令取自环境变量 VANTOR_PASSWORD 或在终端上输入）。").arg(name), command);
+    const QString link = p.value(QStringLiteral("link"));
+    auto authorise = [&](const QStringList &rights, bool keepOpen) {
+        LinkDatabase::requireOperator(link, operatorName, operatorPassword(operatorName), rights, keepOpen);
+    };
 
     try {
         if (name == QLatin1String("init")) {
@@ -312,9 +365,35 @@ int main(int argc, char **argv)
         }
         if (name == QLatin1String("backup")) {
             requireHome(home);
-            const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
+            const DbTarget target = LinkDatabase::target(link);
+            DatabaseBackup::Progress progress = consoleProgress();
+            bool authorised = false;
+            if (target.kind == DbKindPostgres) {
+                authorise({QStringLiteral("S01M08")}, false);
+                authorised = true;
+            } else {
+                // An SQLite file is readable to whoever may run this (its file
+                // modes protect it), so the copy may come first: the operator is
+                // checked when it is whole, before it takes its name, and a busy
+                // database is waited for once, by the copy. A refusal removes it.
+                progress = [&authorised, &authorise, shown = progress](int percent) {
+                    if (percent >= 100 && !authorised) {
+                        authorise({QStringLiteral("S01M08")}, false);
+                        authorised = true;
+                    }
+                    return shown(percent);
+                };
+            }
             // The backup takes its name only when it is whole.
-            const QString file = DatabaseBackup::backupTo(target, AppHome::backupFolder(), consoleProgress());
+            const QString file = DatabaseBackup::backupTo(target, AppHome::backupFolder(), progress);
+            if (!authorised) {
+                try {
+                    authorise({QStringLiteral("S01M08")}, false);
+                } catch (...) {
+                    QFile::remove(file);
+                    throw;
+                }
+            }
             endProgress();
             out() << QDir::toNativeSeparators(file) << "\n";
             return 0;
@@ -324,6 +403,7 @@ int main(int argc, char **argv)
             if (file.isEmpty())
                 return usage(QStringLiteral("restore 需要 --file。"), command);
             requireHome(home);
+            authorise({QStringLiteral("S01M08")}, false);
             const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
             const QString safety = DatabaseBackup::restore(target, file, AppHome::backupFolder(), consoleProgress());
             endProgress();
@@ -333,6 +413,7 @@ int main(int argc, char **argv)
         }
         if (name == QLatin1String("compact")) {
             requireHome(home);
+            authorise({QStringLiteral("S01M09")}, false);
             const DbTarget target = LinkDatabase::target(p.value(QStringLiteral("link")));
             const qint64 before = target.kind == DbKindSQLite ? QFileInfo(target.file).size() : -1;
             DatabaseBackup::compact(target, consoleProgress());
@@ -351,10 +432,11 @@ int main(int argc, char **argv)
             const int printId = numberOption(p, QStringLiteral("print-id"), 0, 2147483647, 0);
             const int item = numberOption(p, QStringLiteral("item"), 1, 2147483647, 1);
             requireHome(home);
-            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            LinkDatabase::openShared(link);
+            authorise(ReportData::printRights(printId, code), true);
             // A database newer than this program is refused here too.
             LinkDatabase::migrate();
-            const QList<ReportDataset> common = {ReportData::company(), ReportData::operatorData(p.value(QStringLiteral("operator")))};
+            const QList<ReportDataset> common = {ReportData::company(), ReportData::operatorData(operatorName)};
             QElapsedTimer t;
             t.start();
             // A register's document when a register prints with that PrintID, a whole list or search result
@@ -376,8 +458,10 @@ int main(int argc, char **argv)
             if (!p.isSet(QStringLiteral("grid-id")) || file.isEmpty())
                 return usage(QStringLiteral("import 需要 --grid-id 和 --file。"), command);
             const int gridId = numberOption(p, QStringLiteral("grid-id"), 0, 2147483647, 0);
+            // Only what the program offers to import, under the right its command asks.
+            SheetImport::requireOffered(gridId);
             requireHome(home);
-            LinkDatabase::openShared(p.value(QStringLiteral("link")));
+            authorise({SheetImport::offerFor(gridId)->right}, true);
             LinkDatabase::migrate();
             const auto reader = SheetReader::open(file);
             const QStringList names = reader->sheetNames();

@@ -2,8 +2,11 @@
 #include "PrivateFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 QString &currentHome()
@@ -33,6 +36,17 @@ QString AppHome::databaseFolder(const QString &home) { return QDir(home).filePat
 QString AppHome::imagesFolder(const QString &home) { return QDir(home).filePath(QStringLiteral("Images")); }
 QString AppHome::backupFolder(const QString &home) { return QDir(home).filePath(QStringLiteral("Backup")); }
 bool AppHome::exists(const QString &home) { return QFileInfo::exists(linksPath(home)); }
+
+QString AppHome::deniedPath(const QString &home)
+{
+    const QByteArray dir = QFile::encodeName(home);
+    if (::access(dir.constData(), F_OK) == 0 && ::access(dir.constData(), R_OK | X_OK) != 0)
+        return home;
+    const QByteArray links = QFile::encodeName(linksPath(home));
+    if (::access(links.constData(), F_OK) == 0 && ::access(links.constData(), R_OK) != 0)
+        return linksPath(home);
+    return QString();
+}
 
 void AppHome::ensureFolders(const QString &home)
 {

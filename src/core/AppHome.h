@@ -13,6 +13,10 @@ QString databaseFolder(const QString &home = current());
 QString imagesFolder(const QString &home = current());
 QString backupFolder(const QString &home = current());
 bool exists(const QString &home);
+// The path this user is not allowed to read when the home or its Links.db
+// exists but cannot be opened for lack of permission (another user's home);
+// "" otherwise.
+QString deniedPath(const QString &home);
 // Creates the folders (not the databases), for the owner only; throws DbError.
 void ensureFolders(const QString &home);
 }

@@ -17,6 +17,56 @@ QString driverText(const QSqlError &e)
     return t;
 }
 
+// Where the shared connection leads, kept so that a connection the server
+// dropped (a restart, a network cut) can be opened again by the next action.
+struct SharedLink {
+    DbTarget target;
+    bool known = false;
+    bool broken = false;
+};
+SharedLink &sharedLink()
+{
+    static SharedLink link;
+    return link;
+}
+
+bool isShared(const QSqlDatabase &db)
+{
+    return db.connectionName() == QLatin1String(Db::SharedName);
+}
+
+// True when the error says the server is gone rather than the statement wrong:
+// SQLSTATE class 08 and the server's shutdown codes, or no code at all with
+// the client library's own words for a closed connection.
+bool connectionLost(const QSqlDatabase &db, const QSqlError &e)
+{
+    if (Db::kind(db) != DbKindPostgres)
+        return false;
+    if (!db.isOpen() || e.type() == QSqlError::ConnectionError)
+        return true;
+    const QString code = e.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+        || code == QLatin1String("57P03"))
+        return true;
+    static const QRegularExpression words(QStringLiteral("server closed the connection|terminating connection|no connection to the server|"
+                                                         "could not (send|receive) data|connection to server .* failed|SSL SYSCALL"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return code.isEmpty() && words.match(e.text() + QLatin1Char(' ') + e.databaseText()).hasMatch();
+}
+
+// The error of a statement or a transaction step as thrown: a lost
+// connection is said as such (the engine's text beneath) and the shared one
+// is marked to be opened again before the next action.
+DbError errorOf(const QSqlDatabase &db, const QSqlError &e)
+{
+    if (connectionLost(db, e)) {
+        if (isShared(db))
+            sharedLink().broken = true;
+        return DbError(QStringLiteral("与数据库服务器的连接已断开，请重试。\n") + driverText(e), e.nativeErrorCode());
+    }
+    return DbError::fromEngine(driverText(e), e.nativeErrorCode());
+}
+
 // Throws the statement's error. Inside a transaction the statement outlives
 // it (see Transaction::keepUntilEnd).
 [[noreturn]] void fail(const QSqlDatabase &db, const QSqlQuery &q)
@@ -24,7 +74,27 @@ QString driverText(const QSqlError &e)
     const QSqlError e = q.lastError();
     if (Transaction *tx = Transaction::active(db))
         tx->keepUntilEnd(q);
-    throw DbError::fromEngine(driverText(e), e.nativeErrorCode());
+    throw errorOf(db, e);
+}
+
+// The connection to run the next statement on: the shared one, when the
+// server dropped it and no transaction is open on it, is opened again with
+// the same link first.
+QSqlDatabase usable(const QSqlDatabase &db)
+{
+    if (!isShared(db))
+        return db;
+    SharedLink &link = sharedLink();
+    if (!link.known || !(link.broken || !db.isOpen()) || Transaction::active(db))
+        return db;
+    const DbTarget target = link.target;
+    try {
+        Db::openShared(target);
+    } catch (const DbError &e) {
+        sharedLink().broken = true;
+        throw DbError(QStringLiteral("与数据库服务器的连接已断开，请重试。\n") + e.message(), e.nativeCode());
+    }
+    return Db::shared();
 }
 
 // Open transactions by connection name (connections are used by one thread).
@@ -115,11 +185,18 @@ QSqlDatabase Db::shared()
 
 void Db::openShared(const DbTarget &target)
 {
+    SharedLink &link = sharedLink();
+    link.known = false;
     open(target, QString::fromLatin1(SharedName));
+    link.target = target;
+    link.known = true;
+    link.broken = false;
 }
 
 void Db::closeShared()
 {
+    sharedLink().known = false;
+    sharedLink().broken = false;
     close(QString::fromLatin1(SharedName));
 }
 
@@ -151,8 +228,9 @@ QVariant Db::normalise(const QVariant &value, int kind)
     }
 }
 
-QSqlQuery Db::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+QSqlQuery Db::exec(const QSqlDatabase &given, const QString &sql, const QVariantList &binds)
 {
+    const QSqlDatabase db = usable(given);
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库连接尚未打开。"));
     QSqlQuery q(db);
@@ -300,7 +378,7 @@ QDateTime Db::toDateTime(const QVariant &v)
     return dt;
 }
 
-Transaction::Transaction(const QSqlDatabase &db) : m_db(db), m_name(db.connectionName())
+Transaction::Transaction(const QSqlDatabase &db) : m_db(usable(db)), m_name(db.connectionName())
 {
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("数据库连接尚未打开。"));
@@ -309,7 +387,7 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db), m_name(db.connectio
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw DbError::fromEngine(driverText(q.lastError()), q.lastError().nativeErrorCode());
     } else if (!m_db.transaction()) {
-        throw DbError::fromEngine(driverText(m_db.lastError()), m_db.lastError().nativeErrorCode());
+        throw errorOf(m_db, m_db.lastError());
     }
     openTransactions().insert(m_name, this);
 }
@@ -325,7 +403,7 @@ void Transaction::commit()
 {
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
-        throw DbError::fromEngine(driverText(e), e.nativeErrorCode());
+        throw errorOf(m_db, e);
     }
     m_done = true;
     finish();

@@ -166,6 +166,10 @@ void HomeSetup::create(const QString &requested)
     const QString parent = info.path();
     if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
         throw DbError(QStringLiteral("无法创建目录“%1”：%2。").arg(QDir::toNativeSeparators(parent), PrivateFiles::lastCause()));
+    if (info.isDir() && !QFileInfo(parent).isWritable()) {
+        createInside(home);
+        return;
+    }
 
     // Everything is built in a private folder beside the home and renamed into
     // place when complete: a failure (no permission, a full disk) leaves nothing.
@@ -189,6 +193,46 @@ void HomeSetup::create(const QString &requested)
     if (std::rename(pattern.constData(), QFile::encodeName(home).constData()) != 0)
         throw DbError(QStringLiteral("无法创建程序目录“%1”：%2。").arg(shown, PrivateFiles::lastCause()));
     discard.path.clear();
+}
+
+void HomeSetup::createInside(const QString &home)
+{
+    // An empty home given by the administrator in a folder this user may not
+    // write: built in a private folder inside it, then moved up entry by
+    // entry, Links.db last, so that the home holds program data only when whole.
+    const QString shown = QDir::toNativeSeparators(home);
+    QByteArray pattern = QFile::encodeName(QDir(home).filePath(QStringLiteral(".init-XXXXXX")));
+    if (!::mkdtemp(pattern.data()))
+        throw DbError(QStringLiteral("无法在目录“%1”中创建程序数据：%2。").arg(shown, PrivateFiles::lastCause()));
+    const QString building = QFile::decodeName(pattern);
+    struct Discard {
+        QString path;
+        ~Discard() { QDir(path).removeRecursively(); }
+    } discard{building};
+    try {
+        fill(building);
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("无法创建程序目录“%1”，未留下任何文件：%2").arg(shown, e.message()), e.nativeCode());
+    }
+    const QString links = QFileInfo(AppHome::linksPath(building)).fileName();
+    QStringList entries = QDir(building).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    entries.removeAll(links);
+    entries << links;
+    QStringList moved;
+    for (const QString &e : entries) {
+        if (std::rename(QFile::encodeName(QDir(building).filePath(e)).constData(), QFile::encodeName(QDir(home).filePath(e)).constData()) != 0) {
+            const QString cause = PrivateFiles::lastCause();
+            for (const QString &m : moved) {
+                const QString path = QDir(home).filePath(m);
+                if (QFileInfo(path).isDir())
+                    QDir(path).removeRecursively();
+                else
+                    QFile::remove(path);
+            }
+            throw DbError(QStringLiteral("无法创建程序目录“%1”：%2。").arg(shown, cause));
+        }
+        moved << e;
+    }
 }
 
 void HomeSetup::fill(const QString &home)

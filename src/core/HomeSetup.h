@@ -14,6 +14,9 @@ constexpr const char *DefaultDatabase = "Vantor.db";
 // step fails; a failed set-up leaves no trace. Drawing the pictures needs a
 // QGuiApplication.
 void create(const QString &home);
+// create() for an existing, empty home whose parent folder this user may not
+// write: the data is built inside it and moved into place, Links.db last.
+void createInside(const QString &home);
 // The steps of create() inside an existing, empty folder.
 void fill(const QString &home);
 // Creates (or upgrades) an SQLite business database at `path`.

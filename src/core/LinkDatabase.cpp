@@ -1,6 +1,7 @@
 #include "LinkDatabase.h"
 #include "AppHome.h"
 #include "Database.h"
+#include "Login.h"
 #include "Migrator.h"
 
 DbTarget LinkDatabase::target(const QString &code)
@@ -29,6 +30,30 @@ void LinkDatabase::tryTarget(const DbTarget &target)
         throw;
     }
     Db::close(name);
+}
+
+void LinkDatabase::requireOperator(const QString &code, const QString &name, const QString &password, const QStringList &rights,
+                                   bool keepOpen)
+{
+    QString missing;
+    OperatorCheck check = OperatorCheck::WrongPassword;
+    try {
+        openShared(code);
+        check = CheckOperator(name, password, rights, &missing);
+    } catch (...) {
+        Db::closeShared();
+        throw;
+    }
+    if (check != OperatorCheck::Ok || !keepOpen)
+        Db::closeShared();
+    switch (check) {
+    case OperatorCheck::Ok:
+        return;
+    case OperatorCheck::WrongPassword:
+        throw DbError(QStringLiteral("操作员“%1”不存在、已停用或口令不对，没有执行任何操作。").arg(name));
+    case OperatorCheck::NoRight:
+        throw DbError(QStringLiteral("操作员“%1”没有该操作权限（%2），请联系管理员！").arg(name, missing));
+    }
 }
 
 QString LinkDatabase::migrate()

@@ -21,6 +21,14 @@ DbTarget target(const QString &code);
 // with the reason when the link does not lead to a database.
 void tryTarget(const DbTarget &target);
 
+// Lets operator `name` with `password` work on link `code` only when the
+// login would accept them and the operator holds every right of `rights` (""
+// entries ask none). The link is opened as the shared connection for the check
+// and left open with `keepOpen`, else closed again so that a backup, restore or
+// compaction finds it closed. Throws DbError with the reason otherwise.
+void requireOperator(const QString &code, const QString &name, const QString &password, const QStringList &rights,
+                     bool keepOpen = false);
+
 // Upgrades the shared database after a backup copy in the home's Backup
 // folder; returns the copy's path ("" when it was current). A database newer
 // than the program is refused.

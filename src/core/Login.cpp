@@ -5,6 +5,7 @@
 #include "LinksStore.h"
 #include "Migrator.h"
 #include "PasswordHash.h"
+#include "Rights.h"
 #include "Session.h"
 
 #include <QFileInfo>
@@ -22,6 +23,35 @@ QVariantMap loginRow(const QString &name)
     return Db::firstRow(QStringLiteral("select * from DicOperator where OperatorName = ? and OperatorType = ? and OperatorEnabled = ?"),
                         {name, QStringLiteral("操作员"), true});
 }
+
+// The password test of every login: false for no such operator or a wrong password.
+bool passwordMatches(const QVariantMap &row, const QString &password, bool *rehash)
+{
+    return !row.isEmpty()
+        && Passwords::verify(Db::value(row, QStringLiteral("OperatorPassWord")).toString(), password, LegacyPasswordKey(), rehash);
+}
+}
+
+OperatorCheck CheckOperator(const QString &operatorName, const QString &password, const QStringList &rights, QString *missingRight)
+{
+    if (operatorName.trimmed().isEmpty())
+        return OperatorCheck::WrongPassword;
+    const QVariantMap row = loginRow(operatorName);
+    if (!passwordMatches(row, password, nullptr))
+        return OperatorCheck::WrongPassword;
+    const QString code = Db::value(row, QStringLiteral("OperatorCode")).toString();
+    const QString role = Db::value(row, QStringLiteral("OperatorRole")).toString();
+    const QString roleCode = role.isEmpty() ? QString()
+                                            : Db::scalar(QStringLiteral("select OperatorCode from DicOperator where OperatorName = ? and OperatorType = ?"),
+                                                         {role, QStringLiteral("角色")}).toString();
+    for (const QString &right : rights) {
+        if (!right.isEmpty() && !HoldsAuthority(Db::shared(), right, code, roleCode)) {
+            if (missingRight)
+                *missingRight = right;
+            return OperatorCheck::NoRight;
+        }
+    }
+    return OperatorCheck::Ok;
 }
 
 LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, const QString &password, const QDate &loginDate)
@@ -63,8 +93,7 @@ LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, con
 
     const QVariantMap row = loginRow(operatorName);
     bool rehash = false;
-    if (row.isEmpty()
-        || !Passwords::verify(Db::value(row, QStringLiteral("OperatorPassWord")).toString(), password, LegacyPasswordKey(), &rehash)) {
+    if (!passwordMatches(row, password, &rehash)) {
         out.status = LoginOutcome::WrongPassword;
         return out;
     }

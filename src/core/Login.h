@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 struct LoginOutcome {
     enum Status { Ok, EmptyOperator, NoLink, ConnectFailed, WrongPassword };
@@ -17,6 +18,15 @@ struct LoginOutcome {
 // be computed the login is refused with PasswordHashError and nothing changes.
 LoginOutcome CoreLogin(const QString &linkCode, const QString &operatorName, const QString &password,
                        const QDate &loginDate);
+
+// The login's own check for work done without a session (the command line),
+// on the shared connection: an enabled operator of that name whose password
+// matches (an empty stored value is no password) and who holds every right
+// of `rights` (own grant or role grant). Nothing is written: an old-form
+// password that matches stays as it is until the next login.
+enum class OperatorCheck { Ok, WrongPassword, NoRight };
+OperatorCheck CheckOperator(const QString &operatorName, const QString &password, const QStringList &rights,
+                            QString *missingRight = nullptr);
 
 // Reads the enabled operator names of a link's database on a connection of its
 // own (the shared one is not touched) and stores them in Links.LinksOperator.

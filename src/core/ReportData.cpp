@@ -5,6 +5,7 @@
 #include "GoodsCatalogue.h"
 #include "PagedTable.h"
 #include "RecordSet.h"
+#include "RegisterDefinition.h"
 #include "Session.h"
 
 namespace {
@@ -116,6 +117,21 @@ QList<ReportDataset> ReportData::common(const QSqlDatabase &db)
 {
     const Session &s = Session::current();
     return {company(db), operatorData(db, s.operatorName.isEmpty() ? QStringLiteral("Admin") : s.operatorName)};
+}
+
+QStringList ReportData::printRights(int printId, const QString &code)
+{
+    if (const RegisterDef *def = RegisterDefs::byPrintId(printId)) {
+        if (def->printEdit == printId)
+            return {def->rights.module, def->rights.print};
+        return {def->rights.module, def->rights.searchPrint};
+    }
+    const DocumentKind *kind = DocumentKind::byFlag(Db::scalar(QStringLiteral("select QuoFlag from TQuo where QuoACode=?"), {code}).toString());
+    if (!kind)
+        kind = &DocumentKind::quotation();
+    if (printId == kind->search.printId)
+        return {kind->search.print};
+    return {kind->rights.open, kind->rights.print};
 }
 
 QList<ReportDataset> ReportData::quotation(const QString &code)

@@ -30,6 +30,11 @@ QList<ReportDataset> common(const QSqlDatabase &db);
 // no row has that code. On the shared connection, as the screens read.
 QList<ReportDataset> listPrint(int printId, const QString &code, bool *handled);
 
+// The rights the screen that prints `code` with print menu `printId` asks:
+// the right that opens the screen and that of its print command (a register's
+// edit or search screen, else the editor or search of the document's kind).
+QStringList printRights(int printId, const QString &code);
+
 // The same on the shared connection.
 QList<ReportDataset> quotation(const QString &code);
 QList<ReportDataset> contract(const QString &code);

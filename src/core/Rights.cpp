@@ -5,13 +5,17 @@
 
 #include <QDateTime>
 
+bool HoldsAuthority(const QSqlDatabase &db, const QString &code, const QString &operatorCode, const QString &roleCode)
+{
+    return Db::scalar(db, QStringLiteral("select 1 from DicAuthoritys where AuthorityCode = ? and Authoritied > 1 and (UserCode = ? or UserCode = ?)"),
+                      {code, operatorCode, roleCode.isEmpty() ? operatorCode : roleCode})
+        .isValid();
+}
+
 bool NoAuthority(const QString &code, bool log)
 {
     const Session &s = Session::current();
-    const QVariant held = Db::scalar(
-        QStringLiteral("select 1 from DicAuthoritys where AuthorityCode = ? and Authoritied > 1 and (UserCode = ? or UserCode = ?)"),
-        {code, s.operatorCode, s.roleCode.isEmpty() ? s.operatorCode : s.roleCode});
-    if (held.isValid()) {
+    if (HoldsAuthority(Db::shared(), code, s.operatorCode, s.roleCode)) {
         if (log) {
             Db::exec(QStringLiteral("insert into SysLog (LogDate, LogOCode, LogOName, LogODept, LogACode) values (?, ?, ?, ?, ?)"),
                      {QDateTime::currentDateTime(), s.operatorCode, s.operatorName, s.department, code});

@@ -156,6 +156,14 @@ QString columnLetters(int column)
     return s;
 }
 
+// A cell's text as a message quotes it: its first 50 characters at most, so
+// that a stray megabyte in one cell does not become a megabyte of message.
+QString quoted(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.size() > 50 ? t.left(50) + QStringLiteral("……") : t;
+}
+
 // "工作表“商品”第4行第4列（D列，最低报价）": the row and column as the sheet numbers them.
 QString where(const Sheet &sheet, int row, int column, const QString &caption)
 {
@@ -191,20 +199,52 @@ void refuseTakenNames(const SheetImport::Plan &plan, const Sheet &sheet)
         const auto before = seen.constFind(text);
         if (before != seen.constEnd())
             throw DbError(QStringLiteral("工作表“%1”第%2行与第%3行的%4都是“%5”：客户和供应商的名称不能重复。")
-                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(name.caption, text));
+                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(name.caption, quoted(text)));
         seen.insert(text, row);
         const auto taken = stored.constFind(text);
         const QString code = codeColumn >= 0 ? cellText(sheet, row, plan.columns.at(codeColumn)) : QString();
         if (taken != stored.constEnd() && *taken != code)
             throw DbError(QStringLiteral("%1的“%2”已是编号为“%3”的客户或供应商的名称：客户和供应商的名称不能重复。")
-                              .arg(where(sheet, row, name.sheetColumns.first(), name.caption), text, *taken));
+                              .arg(where(sheet, row, name.sheetColumns.first(), name.caption), quoted(text), *taken));
     }
 }
 
 } // namespace
 
+const QList<SheetImport::Offer> &SheetImport::offers()
+{
+    static const QList<Offer> list = {
+        {4, QStringLiteral("导入商品明细资料"), QStringLiteral("S01M07A01")},
+        {9, QStringLiteral("导入客户明细资料"), QStringLiteral("S01M07A02")},
+        {10, QStringLiteral("导入供应商明细资料"), QStringLiteral("S01M07A03")},
+        {36, QStringLiteral("导入类别资料"), QString()},
+        {26, QStringLiteral("工卡打印 - 导入"), QStringLiteral("O02Y02A6B04")},
+        {25, QStringLiteral("标签打印 - 导入"), QStringLiteral("O02Y02A7B04")},
+    };
+    return list;
+}
+
+const SheetImport::Offer *SheetImport::offerFor(int gridId)
+{
+    for (const Offer &o : offers())
+        if (o.gridId == gridId)
+            return &o;
+    return nullptr;
+}
+
+void SheetImport::requireOffered(int gridId)
+{
+    if (offerFor(gridId))
+        return;
+    QStringList offered;
+    for (const Offer &o : offers())
+        offered << QStringLiteral("%1（%2）").arg(o.gridId).arg(o.command);
+    throw DbError(QStringLiteral("网格定义 %1 不能导入数据；可以导入的网格定义：%2。").arg(gridId).arg(offered.join(QStringLiteral("、"))));
+}
+
 QString SheetImport::targetTable(int gridId)
 {
+    requireOffered(gridId);
     const QString table = Db::scalar(QStringLiteral("select TableName from DicGrid where GridID = ?"), {gridId}).toString().trimmed();
     if (table.isEmpty())
         throw DbError(QStringLiteral("网格定义 %1 没有指定导入的数据表。").arg(gridId));
@@ -304,10 +344,10 @@ SheetImport::Plan SheetImport::prepare(int gridId, const QList<Field> &fields, c
         const auto before = seen.constFind(code);
         if (before != seen.constEnd())
             throw DbError(QStringLiteral("工作表“%1”第%2行与第%3行的%4都是“%5”：%4不能重复。")
-                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(codes.captions.join(QLatin1Char('/')), code));
+                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(codes.captions.join(QLatin1Char('/')), quoted(code)));
         seen.insert(code, row);
         if (stored.contains(code))
-            plan.existing << Plan::Existing{row + 1, code};
+            plan.existing << Plan::Existing{row + 1, quoted(code)};
     }
     return plan;
 }
@@ -442,7 +482,7 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
             const QString code = codeOfRow(sheet, row, plan, codes);
             if (stored.contains(code)) {
                 if (!skipExisting)
-                    throw DbError(QStringLiteral("工作表“%1”第%2行的%3“%4”已经存在。").arg(sheet.name).arg(row + 1).arg(codes.captions.join(QLatin1Char('/')), code));
+                    throw DbError(QStringLiteral("工作表“%1”第%2行的%3“%4”已经存在。").arg(sheet.name).arg(row + 1).arg(codes.captions.join(QLatin1Char('/')), quoted(code)));
                 ++result.skipped;
                 continue;
             }
@@ -458,7 +498,7 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
             QVariant v;
             QString why;
             if (!convert(sheet.cell(row, at), c.kind, &v, &why))
-                throw DbError(QStringLiteral("%1的内容“%2”%3。").arg(where(sheet, row, at, c.caption), sheet.cell(row, at).trimmed(), why));
+                throw DbError(QStringLiteral("%1的内容“%2”%3。").arg(where(sheet, row, at, c.caption), quoted(sheet.cell(row, at)), why));
             binds << v;
         }
         ++pendingRows;

@@ -27,8 +27,23 @@ struct Field {
     QString xlsField;    // Excel字段: the heading chosen for it; empty: not imported
 };
 
+// What the program offers to import: the grid layouts of its import commands
+// (main menu, work-card and label registers) and the right each command asks
+// ("" when it asks none). No other layout is ever imported into: operators,
+// numbering or the layouts themselves are not data a sheet may add to.
+struct Offer {
+    int gridId = 0;
+    QString command;   // the command that imports into it
+    QString right;
+};
+const QList<Offer> &offers();
+// The offer of layout `gridId`, or nullptr when the program offers none.
+const Offer *offerFor(int gridId);
+// Throws DbError naming the layouts offered when `gridId` is none of them.
+void requireOffered(int gridId);
+
 // The checked target table of layout `gridId`; throws DbError when the layout
-// has none.
+// is not offered for import or has no table.
 QString targetTable(int gridId);
 // The layout's rows in ShowID order, hidden ones too. The table's own key is
 // left out: the database numbers new rows itself.

@@ -143,6 +143,21 @@ QString CsvReader::decodedText() const
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
+    // UTF-16 without its byte-order mark: zero bytes, which text in UTF-8 or
+    // GB18030 never has, in every other place (the high bytes of digits,
+    // commas and line ends). Read as UTF-8 it
+    // would pass as one column of odd text and fail later with no reason given.
+    {
+        const qsizetype n = qMin<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+        qsizetype evenZeros = 0, oddZeros = 0;
+        for (qsizetype i = 0; i < n; i += 2) {
+            evenZeros += bytes.at(i) == '\0';
+            oddZeros += bytes.at(i + 1) == '\0';
+        }
+        if (n >= 4 && qMax(evenZeros, oddZeros) * 10 >= n / 2 && qMin(evenZeros, oddZeros) * 10 <= qMax(evenZeros, oddZeros))
+            throw DbError(QStringLiteral("文件“%1”是没有字节顺序标记（BOM）的 UTF-16 文本，无法确定其读法；请把它另存为 UTF-8 编码，"
+                                         "或带 BOM 的 Unicode 文本，再导入。").arg(shown));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

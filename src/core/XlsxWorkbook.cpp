@@ -39,6 +39,20 @@ bool customDateFormat(const QString &code)
     return false;
 }
 
+// "AB12": one to three letters, then a row number and nothing else.
+bool wellFormedReference(QStringView ref)
+{
+    qsizetype i = 0;
+    while (i < ref.size() && ((ref[i] >= u'A' && ref[i] <= u'Z') || (ref[i] >= u'a' && ref[i] <= u'z')))
+        ++i;
+    if (i < 1 || i > 3 || i == ref.size())
+        return false;
+    for (qsizetype j = i; j < ref.size(); ++j)
+        if (ref[j] < u'0' || ref[j] > u'9')
+            return false;
+    return true;
+}
+
 // "AB12" -> 27 (0-based column), -1 when there are no letters.
 int columnOf(QStringView ref)
 {
@@ -312,6 +326,10 @@ Sheet XlsxReader::read(int index)
                     const auto a = xml.attributes();
                     const QStringView ref = a.value(QLatin1String("r"));
                     const int c = ref.isEmpty() ? -1 : columnOf(ref);
+                    // A reference that is not letters then a row number
+                    // ("AAAAA2", "2B") is damage, never a cell moved elsewhere.
+                    if (!ref.isEmpty() && (c < 0 || !wellFormedReference(ref)))
+                        fail();
                     column = c >= 0 ? c : column + 1;
                     if (column >= MaxColumns || row < 0)
                         fail();

@@ -11,6 +11,7 @@
 #include "core/DbError.h"
 #include "core/LinksStore.h"
 #include "core/Session.h"
+#include "core/SheetImport.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 #include "ui/ScreenRegistry.h"
@@ -62,6 +63,17 @@ ShellCommand modal(const char *id, const char *caption, const char *right, const
     c.action = ShellCommand::Modal;
     c.kind = QString::fromUtf8(kind);
     c.icon = QString::fromLatin1(icon);
+    return c;
+}
+// An import command of the menu: caption and right are those of the import
+// offer of its grid layout, the one list the command line checks too.
+ShellCommand importCommand(const char *id, int gridId)
+{
+    const SheetImport::Offer *offer = SheetImport::offerFor(gridId);
+    ShellCommand c = modal(id, "", "", "");
+    c.caption = offer->command;
+    c.right = offer->right;
+    c.kind = QStringLiteral("TfrmImport|%1").arg(gridId);
     return c;
 }
 ShellCommand builtin(const char *id, const char *caption, const char *right, const char *kind, const char *icon = "")
@@ -125,10 +137,10 @@ QList<ShellCommand> TfrmMain::commands()
         modal("mniAppSet", "程序设置", "S01M05G", "TfrmAppSet"),
         modal("mniRPDesigner", "报表设计", "S01M06A01", "TfrmRPDesigner"),
         tab("mniFr3Mng", "报表配置", "S01M06A02", "TfrmFr3Mng", "报表配置", "TsFr3Mng", ""),
-        modal("mniImportGoods", "导入商品明细资料", "S01M07A01", "TfrmImport|4"),
-        modal("mniImportClient", "导入客户明细资料", "S01M07A02", "TfrmImport|9"),
-        modal("mniImportSupplier", "导入供应商明细资料", "S01M07A03", "TfrmImport|10"),
-        modal("mniImportType", "导入类别资料", "", "TfrmImport|36"),
+        importCommand("mniImportGoods", 4),
+        importCommand("mniImportClient", 9),
+        importCommand("mniImportSupplier", 10),
+        importCommand("mniImportType", 36),
         modal("mniBackup", "备份与恢复数据库", "S01M08", "TfrmBackupDataBase"),
         modal("mniCompact", "压缩和修复数据库", "S01M09", "CompactDatabase"),
         builtin("mniExit", "退出系统", "", "Exit", "application-exit"),

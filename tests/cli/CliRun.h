@@ -5,6 +5,7 @@
 #include "core/Database.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,16 @@ struct Run {
     QString out, err;
 };
 
-inline QProcess *start(const QStringList &args)
+// The operator's password comes from `password` when given, else from
+// nowhere (the empty password: no terminal, no VANTOR_PASSWORD).
+inline QProcess *start(const QStringList &args, const QString &password = QString(), bool withPassword = false)
 {
     auto *p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("VANTOR_PASSWORD"));
+    if (withPassword)
+        env.insert(QStringLiteral("VANTOR_PASSWORD"), password);
+    p->setProcessEnvironment(env);
     p->start(QStringLiteral(VANTORCTL_PATH), args);
     return p;
 }

@@ -35,7 +35,8 @@ private:
     QVariant scalar(const QString &sql) { return lookScalar(m_target, sql); }
     QStringList args(const QString &command, const QStringList &more = {}) const
     {
-        return QStringList{command, QStringLiteral("--home"), m_home, QStringLiteral("--link"), QStringLiteral("7")} + more;
+        return QStringList{command, QStringLiteral("--home"), m_home, QStringLiteral("--link"), QStringLiteral("7"), QStringLiteral("--operator"),
+                           QStringLiteral("Admin")} + more;
     }
     QStringList backups() const { return QDir(AppHome::backupFolder(m_home)).entryList(QDir::Files, QDir::Name); }
     QString m_home;
@@ -112,7 +113,7 @@ void TestCliBackup::refusalsChangeNothing()
     extra.replaceInStrings(QStringLiteral("TEXT"), text);
     const QStringList kept = backups();
     const QString before = scalar(QStringLiteral("select SmTitle from TStatement")).toString();
-    QStringList a{command, QStringLiteral("--home"), m_home};
+    QStringList a{command, QStringLiteral("--home"), m_home, QStringLiteral("--operator"), QStringLiteral("Admin")};
     if (!extra.contains(QStringLiteral("--link")))
         a << QStringLiteral("--link") << QStringLiteral("7");
     const Run r = run(a + extra);

@@ -48,7 +48,8 @@ void TestCliBackupKill::cleanupTestCase()
 
 void TestCliBackupKill::killedBackupLeavesNoBackupName()
 {
-    const QStringList args{QStringLiteral("backup"), QStringLiteral("--home"), m_home, QStringLiteral("--link"), QStringLiteral("7")};
+    const QStringList args{QStringLiteral("backup"), QStringLiteral("--home"), m_home, QStringLiteral("--link"), QStringLiteral("7"),
+                           QStringLiteral("--operator"), QStringLiteral("Admin")};
     const QStringList named = entries(QDir::Filters());
     const QStringList all = entries(QDir::Hidden);
 

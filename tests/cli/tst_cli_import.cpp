@@ -40,7 +40,7 @@ private:
     QStringList args(const QString &file, const QStringList &more = {}) const
     {
         return QStringList{QStringLiteral("import"), QStringLiteral("--home"), m_home, QStringLiteral("--link"), QStringLiteral("7"),
-                           QStringLiteral("--grid-id"), QStringLiteral("4"), QStringLiteral("--file"), file} + more;
+                           QStringLiteral("--operator"), QStringLiteral("Admin"), QStringLiteral("--grid-id"), QStringLiteral("4"), QStringLiteral("--file"), file} + more;
     }
     Run run(const QString &file, const QStringList &more = {}) { return finish(start(args(file, more))); }
     // Goods `first`..`first + n - 1` ("G00001", ...), headed by the captions of the goods layout.
@@ -121,7 +121,7 @@ void TestCliImport::failuresWriteNothing_data()
     QTest::newRow("text in a price") << QStringList{} << 1 << 1 << "工作表“商品”第3行第4列（D列，最低报价）的内容“面议”不是有效的数字";
     QTest::newRow("no such sheet") << QStringList{QStringLiteral("--sheet"), QStringLiteral("明细")} << -1 << 1 << "文件中没有名为“明细”的工作表（有：商品、其他）";
     QTest::newRow("no grid id") << QStringList{QStringLiteral("--grid-id"), QStringLiteral("x")} << -1 << 2 << "--grid-id 的值“x”无效";
-    QTest::newRow("layout without table") << QStringList{QStringLiteral("--grid-id"), QStringLiteral("9999")} << -1 << 1 << "网格定义 9999 没有指定导入的数据表";
+    QTest::newRow("layout without table") << QStringList{QStringLiteral("--grid-id"), QStringLiteral("9999")} << -1 << 1 << "网格定义 9999 不能导入数据";
 }
 
 void TestCliImport::failuresWriteNothing()

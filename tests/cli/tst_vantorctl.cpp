@@ -59,8 +59,8 @@ private slots:
         QTest::newRow("option of another command") << QStringList{"migrate", "--quotes", "5"} << "命令 migrate 不接受选项 --quotes";
         QTest::newRow("stray argument") << QStringList{"migrate", "extra"} << "多余的参数：extra";
         QTest::newRow("stray argument of init") << QStringList{"init", "somewhere"} << "多余的参数：somewhere";
-        QTest::newRow("report without document") << QStringList{"report", "--print-id", "5", "--item", "1"} << "report 需要";
-        QTest::newRow("report with a bad item") << QStringList{"report", "--print-id", "5", "--item", "x", "--code", "B", "--out", "o.pdf"}
+        QTest::newRow("report without document") << QStringList{"report", "--operator", "Admin", "--print-id", "5", "--item", "1"} << "report 需要";
+        QTest::newRow("report with a bad item") << QStringList{"report", "--operator", "Admin", "--print-id", "5", "--item", "x", "--code", "B", "--out", "o.pdf"}
                                                 << "--item 的值“x”无效";
     }
     void refusals()
@@ -125,7 +125,7 @@ private slots:
         }
         Db::close(QStringLiteral("newer"));
         const QString pdf = m_dir.filePath(QStringLiteral("newer.pdf"));
-        for (const QStringList &args : {QStringList{QStringLiteral("report"), QStringLiteral("--print-id"), QStringLiteral("5"),
+        for (const QStringList &args : {QStringList{QStringLiteral("report"), QStringLiteral("--operator"), QStringLiteral("Admin"), QStringLiteral("--print-id"), QStringLiteral("5"),
                                                     QStringLiteral("--item"), QStringLiteral("1"), QStringLiteral("--code"),
                                                     QStringLiteral("BJ-1"), QStringLiteral("--out"), pdf},
                                         QStringList{QStringLiteral("migrate")}, QStringList{QStringLiteral("demo"), QStringLiteral("--quotes"), QStringLiteral("1")}}) {

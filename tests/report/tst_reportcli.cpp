@@ -31,7 +31,11 @@ private:
 int TestReportCli::run(const QStringList &args, QString *out, QString *err)
 {
     QProcess p;
-    p.start(QStringLiteral(VANTORCTL_PATH), args);
+    // Every report here is printed as Admin (no password in a new home).
+    QStringList all = args;
+    if (all.value(0) == QLatin1String("report") && !all.contains(QStringLiteral("--operator")))
+        all << QStringLiteral("--operator") << QStringLiteral("Admin");
+    p.start(QStringLiteral(VANTORCTL_PATH), all);
     if (!p.waitForFinished(60000))
         return -1;
     if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
