@@ -111,7 +111,7 @@ TfrmImport::TfrmImport(int gridId, QWidget *parent) : RecordWindow("TfrmImport",
 bool TfrmImport::chooseWorkbook()
 {
     const QStringList filters = {QStringLiteral("Excel 工作簿及 CSV 文件 (%1)").arg(SheetReader::patterns().join(QLatin1Char(' '))),
-                                 QStringLiteral("Microsoft Excel Workbook (*.xls)"), QStringLiteral("Excel 工作簿 (*.xlsx)"),
+                                 QStringLiteral("Excel 97-2003 工作簿 (*.xls)"), QStringLiteral("Excel 工作簿 (*.xlsx)"),
                                  QStringLiteral("CSV 文件 (*.csv)")};
     const FileDialogs::Choice c = FileDialogs::open(this, QStringLiteral("请选择要导入的Excel文件"), QString(), filters);
     if (!c.accepted || c.fileName.isEmpty())

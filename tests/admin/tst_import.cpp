@@ -121,6 +121,9 @@ private slots:
         QCOMPARE(w.objectName(), QStringLiteral("TfrmImport"));
         QVERIFY(w.chooseWorkbook());
         QVERIFY(files.calls.first().filters.join(QLatin1Char(' ')).contains(QStringLiteral("*.xls *.xlsx *.csv")));
+        // Every file type is named in the user's language.
+        for (const QString &f : files.calls.first().filters)
+            QVERIFY2(!f.contains(QStringLiteral("Microsoft")) && !f.contains(QStringLiteral("Workbook")), qPrintable(f));
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("设置字段映射")));
         QCOMPARE(items(child<QComboBox>(&w, "cbbSheet")), (QStringList{QStringLiteral("商品"), QStringLiteral("其他"), QStringLiteral("空表")}));
         QCOMPARE(child<QLabel>(&w, "lblCount")->text(), QStringLiteral("Excel中共有 3 条数据。"));
