@@ -29,9 +29,20 @@ QString withoutQtNotes(const QString &text)
     return kept.join(QLatin1Char('\n'));
 }
 
+// The commands that read or replace the whole database name their operator;
+// the test homes' Admin has the empty password, given so that no terminal
+// asks for it.
+QProcessEnvironment withPassword()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTOR_PASSWORD"), QString());
+    return env;
+}
+
 Run run(const QStringList &args)
 {
     QProcess p;
+    p.setProcessEnvironment(withPassword());
     p.start(QStringLiteral(VANTORCTL_PATH), args);
     Run r;
     if (!p.waitForFinished(300000))
@@ -50,6 +61,7 @@ Run runOnTerminal(const QStringList &args)
     for (const QString &a : args)
         quoted << QLatin1Char('\'') + QString(a).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
     QProcess p;
+    p.setProcessEnvironment(withPassword());
     p.start(QStringLiteral("script"), {QStringLiteral("-qec"), quoted.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
     Run r;
     if (!p.waitForFinished(300000))
@@ -91,9 +103,9 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("succeeds");
         QTest::newRow("demo") << QStringList{"demo", "--clients", "30", "--goods", "30", "--quotes", "20", "--lines", "3"} << true;
-        QTest::newRow("backup") << QStringList{"backup"} << true;
-        QTest::newRow("compact") << QStringList{"compact"} << true;
-        QTest::newRow("restore of no database") << QStringList{"restore", "--file", "@junk"} << false;
+        QTest::newRow("backup") << QStringList{"backup", "--operator", "Admin"} << true;
+        QTest::newRow("compact") << QStringList{"compact", "--operator", "Admin"} << true;
+        QTest::newRow("restore of no database") << QStringList{"restore", "--operator", "Admin", "--file", "@junk"} << false;
     }
     void pipeGetsWholeLines()
     {
@@ -117,13 +129,13 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
             QSKIP("util-linux script is not installed");
-        const Run ok = runOnTerminal({QStringLiteral("backup"), QStringLiteral("--home"), m_home});
+        const Run ok = runOnTerminal({QStringLiteral("backup"), QStringLiteral("--operator"), QStringLiteral("Admin"), QStringLiteral("--home"), m_home});
         QVERIFY2(ok.code == 0, qPrintable(ok.out));
         QVERIFY2(ok.out.contains(QStringLiteral("100%")), qPrintable(ok.out));
         // The path comes on a line of its own after the progress.
         QVERIFY2(ok.out.contains(QStringLiteral("100%\r\n")), qPrintable(ok.out));
 
-        const Run bad = runOnTerminal({QStringLiteral("restore"), QStringLiteral("--file"), m_junk, QStringLiteral("--home"), m_home});
+        const Run bad = runOnTerminal({QStringLiteral("restore"), QStringLiteral("--operator"), QStringLiteral("Admin"), QStringLiteral("--file"), m_junk, QStringLiteral("--home"), m_home});
         QVERIFY(bad.code != 0);
         const int at = bad.out.indexOf(QStringLiteral("错误："));
         QVERIFY2(at >= 0, qPrintable(bad.out));

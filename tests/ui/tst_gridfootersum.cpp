@@ -45,7 +45,8 @@ private slots:
 
         auto *footer = grid.findChild<GridFooter *>(QStringLiteral("gridFooter"));
         QVERIFY(footer);
-        const QString sum = QStringLiteral("8842552.70");
+        // Amounts show grouped by thousands, in the footer as in the cells.
+        const QString sum = QStringLiteral("8,842,552.70");
         QCOMPARE(grid.footerText(1), sum);
         // The column grew to the sum as the footer paints it (bold).
         QFont bold = footer->font();
@@ -64,8 +65,8 @@ private slots:
 
         // A new sum (fewer rows shown) again shows whole.
         grid.setColumnFilter(0, QStringLiteral("项目300"));
-        QCOMPARE(grid.footerText(1), QStringLiteral("29527.70"));
-        QCOMPARE(footer->shownText(1), QStringLiteral("29527.70"));
+        QCOMPARE(grid.footerText(1), QStringLiteral("29,527.70"));
+        QCOMPARE(footer->shownText(1), QStringLiteral("29,527.70"));
         grid.setColumnFilter(0, QString());
         QCOMPARE(footer->shownText(1), sum);
     }
