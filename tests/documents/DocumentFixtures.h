@@ -6,6 +6,10 @@
 #include "core/Documents.h"
 #include "core/RowValues.h"
 #include "support/TestDb.h"
+#include "core/DemoData.h"
+#include "core/Session.h"
+#include "documents/DocumentScreens.h"
+#include "ui/Messages.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QAction>
@@ -14,6 +18,18 @@
 #include <QFocusEvent>
 #include <QPointer>
 #include <memory>
+
+// The start of a suite on the database it was given: Admin logged in on
+// `today`, messages recorded, the document screens registered and the
+// sample firm stored.
+inline void startWithSampleFirm(const QDate &today)
+{
+    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
+    Session::current().businessDate = today;
+    Messages::installCoreHook();
+    RegisterDocumentScreens();
+    DemoData::addSampleFirm(Db::shared(), today);
+}
 
 inline QAction *act(QWidget *w, const char *name)
 {

@@ -79,11 +79,7 @@ private:
 void TestDocumentSearch::initTestCase()
 {
     VANTOR_DB_INIT();
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = kToday;
-    Messages::installCoreHook();
-    RegisterDocumentScreens();
-    DemoData::addSampleFirm(Db::shared(), kToday);
+    startWithSampleFirm(kToday);
     // Quotations on both sides of the default thirty days.
     for (int days : {-31, -30, 0, 1})
         storeDocument(DocumentKind::quotation(), kToday.addDays(days), QStringLiteral("Admin"), QStringLiteral("边界%1").arg(days));

@@ -74,11 +74,7 @@ private slots:
 void TestGoodsPicker::initTestCase()
 {
     VANTOR_DB_INIT();
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = kToday;
-    Messages::installCoreHook();
-    RegisterDocumentScreens();
-    DemoData::addSampleFirm(Db::shared(), kToday);
+    startWithSampleFirm(kToday);
     Db::exec(QStringLiteral("insert into TGoods (GoodsCode, GoodsName, GoodsSpec, GoodsModel, GoodsUnits, GoodsQDPrice) values (?, ?, ?, ?, ?, ?)"),
              {QStringLiteral("9900001"), kOdd, QStringLiteral("UK2.5"), QStringLiteral("UK"), QStringLiteral("只"), 12.345});
 }

@@ -72,11 +72,7 @@ private:
 void TestPactWarning::initTestCase()
 {
     VANTOR_DB_INIT();
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = kToday;
-    Messages::installCoreHook();
-    RegisterDocumentScreens();
-    DemoData::addSampleFirm(Db::shared(), kToday);
+    startWithSampleFirm(kToday);
     m_own = storeDocument(DocumentKind::contract(), kToday, QStringLiteral("Admin"), QStringLiteral("自己的合同"));
     m_other = storeDocument(DocumentKind::contract(), kToday, QStringLiteral("王晓云"), QStringLiteral("别人的合同"));
     m_overdue = addWarning(m_own, QStringLiteral("逾期的"), -20, -1);

@@ -58,11 +58,7 @@ private slots:
 void TestSearchKeys::initTestCase()
 {
     VANTOR_DB_INIT();
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = kToday;
-    Messages::installCoreHook();
-    RegisterDocumentScreens();
-    DemoData::addSampleFirm(Db::shared(), kToday);
+    startWithSampleFirm(kToday);
     // A quotation and a contract made out to the counterpart searched for.
     for (const DocumentKind *kind : {&DocumentKind::quotation(), &DocumentKind::contract()})
         storeDocument(*kind, kToday, QStringLiteral("Admin"), QStringLiteral("恒通的单据"), {}, QStringLiteral("KH0002"));

@@ -63,11 +63,7 @@ private:
 void TestWarningState::initTestCase()
 {
     VANTOR_DB_INIT();
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = kToday;
-    Messages::installCoreHook();
-    RegisterDocumentScreens();
-    DemoData::addSampleFirm(Db::shared(), kToday);
+    startWithSampleFirm(kToday);
     m_contract = storeDocument(DocumentKind::contract(), kToday, QStringLiteral("Admin"), QStringLiteral("预警状态的合同"));
 }
 
