@@ -274,27 +274,9 @@ public:
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw DbError(error(), QString::number(errorCode()));
     }
-    // First column of the first row as text (null: empty).
-    QString scalar(const QString &sql, const QString &bind = QString())
-    {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-            throw DbError(error(), QString::number(errorCode()));
-        const QByteArray b = bind.toUtf8();
-        if (!bind.isNull())
-            sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        QString out;
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const unsigned char *v = sqlite3_column_text(st, 0);
-            out = v ? QString::fromUtf8(reinterpret_cast<const char *>(v)) : QString();
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            throw DbError(error(), QString::number(errorCode()));
-        return out;
-    }
+    // First column of the first row as text (null: empty); for statements
+    // that give one row.
+    QString scalar(const QString &sql, const QString &bind = QString()) { return column(sql, bind).value(0); }
 
     // First column of every row as text.
     QStringList column(const QString &sql, const QString &bind = QString())
