@@ -33,14 +33,6 @@ void loginWith(const QStringList &rights)
     Session::current().businessDate = kToday;
 }
 
-bool press(QWidget *w, const char *name)
-{
-    QAction *a = act(w, name);
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
-}
 } // namespace
 
 class TestDocumentDelete : public QObject {
@@ -90,7 +82,7 @@ void TestDocumentDelete::contractAsksTheRightFirst()
     QVERIFY(w.currentCode().isEmpty());
     const int before = logRows(QStringLiteral("Y02Y02A1B04"));
     Messages::Recorder rec;
-    QVERIFY(press(&w, "btnDelete"));
+    QVERIFY(trigger(&w, "btnDelete"));
     QCOMPARE(rec.texts(), messages);
     QCOMPARE(logRows(QStringLiteral("Y02Y02A1B04")) - before, logged);
     QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TQuo")).toInt(), contracts);
@@ -114,7 +106,7 @@ void TestDocumentDelete::quotationLooksFirst()
     QVERIFY(w.currentCode().isEmpty());
     const int before = logRows(QStringLiteral("Y01Y01A1B04"));
     Messages::Recorder rec;
-    QVERIFY(press(&w, "btnDelete"));
+    QVERIFY(trigger(&w, "btnDelete"));
     QCOMPARE(rec.texts(), QStringList{kNothing});
     QCOMPARE(logRows(QStringLiteral("Y01Y01A1B04")), before);
 }

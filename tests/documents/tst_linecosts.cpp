@@ -4,6 +4,7 @@
 // that the charge sheet's row (1) sums, and the charge sheet keeps its
 // amounts to the fen so its printed rows add up to its printed total.
 
+#include "DocumentFixtures.h"
 #include "support/TestDb.h"
 #include "core/ChargeSheets.h"
 #include "core/Config.h"
@@ -35,29 +36,6 @@
 
 namespace {
 const QDate kToday(2024, 6, 18);
-
-QAction *act(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a)
-        qWarning("no action %s", name);
-    return a;
-}
-
-bool trigger(QWidget *w, const char *name)
-{
-    QAction *a = act(w, name);
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
-}
-
-template <class T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1String(name));
-}
 
 struct PickerScript {
     PickerScript() { DropDown::setRunner([this](QDialog *d) { return drive ? drive(d) : int(QDialog::Rejected); }); }
@@ -152,11 +130,7 @@ private:
 void TestLineCosts::initTestCase()
 {
     VANTOR_DB_INIT();
-    TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
-    Session::current().businessDate = kToday;
-    Messages::installCoreHook();
-    RegisterDocumentScreens();
-    DemoData::addSampleFirm(Db::shared(), kToday);
+    startWithSampleFirm(kToday);
 }
 
 void TestLineCosts::cleanupTestCase()
