@@ -33,11 +33,15 @@ void markMissing(QComboBox *combo)
 }
 
 // Long lists in a question are cut after a few lines.
-QString listed(const QStringList &lines, int most = 10)
+// The first `most` lines, then how many there are in all (`total`, when
+// only some of them were handed over).
+QString listed(const QStringList &lines, int most = 10, int total = -1)
 {
     QStringList shown = lines.mid(0, most);
-    if (lines.size() > most)
-        shown << QStringLiteral("……（共 %1 项）").arg(lines.size());
+    if (total < lines.size())
+        total = int(lines.size());
+    if (total > most)
+        shown << QStringLiteral("……（共 %1 项）").arg(total);
     return shown.join(QLatin1Char('\n'));
 }
 
@@ -224,8 +228,8 @@ int TfrmImport::importNow()
             if (!Messages::ask(QStringLiteral("工作表“%1”中有 %2 条数据的编号在数据库中已经存在：\n\n%3\n\n"
                                               "选择“确定”跳过这些数据，只导入其余的数据；选择“取消”不导入任何数据。")
                                    .arg(m_sheet.name)
-                                   .arg(plan.existing.size())
-                                   .arg(listed(rows))))
+                                   .arg(plan.existingCount)
+                                   .arg(listed(rows, 10, plan.existingCount))))
                 return -1;
             skip = true;
         }

@@ -42,7 +42,7 @@ private:
     int m_gridId;
     bool m_ready = false;
     QList<SheetImport::Field> m_fields;
-    std::unique_ptr<SheetReader> m_reader;
+    std::shared_ptr<SheetReader> m_reader;
     Sheet m_sheet;
     QComboBox *m_sheets;
     QLabel *m_count;

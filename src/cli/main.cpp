@@ -480,8 +480,8 @@ int main(int argc, char **argv)
                     rows << QStringLiteral("第%1行 %2").arg(e.row).arg(e.code);
                 throw DbError(QStringLiteral("工作表“%1”中有 %2 条数据的编号已经存在（%3%4），没有导入任何数据；给 --skip-existing 可跳过这些数据。")
                                   .arg(sheet.name)
-                                  .arg(plan.existing.size())
-                                  .arg(rows.join(QStringLiteral("、")), plan.existing.size() > 10 ? QStringLiteral("……") : QString()));
+                                  .arg(plan.existingCount)
+                                  .arg(rows.join(QStringLiteral("、")), plan.existingCount > 10 ? QStringLiteral("……") : QString()));
             }
             const DatabaseBackup::Progress percent = consoleProgress();
             QElapsedTimer t;

@@ -48,7 +48,42 @@ const QHash<QString, SchemaColumns::Kind> &declared()
     return map;
 }
 
+// "table.column" (lower case) of the columns declared %MEMO%, which hold
+// long text; the other text columns are %TEXT%.
+const QSet<QString> &memoColumns()
+{
+    static const QSet<QString> memos = [] {
+        QSet<QString> out;
+        static const QRegularExpression create(QStringLiteral("create\\s+table\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*\\(([^;]*)\\)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression column(QStringLiteral("(?:^|[,\\n])\\s*([A-Za-z_][A-Za-z0-9_]*)\\s+%MEMO%"));
+        static const QRegularExpression alter(
+            QStringLiteral("alter\\s+table\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+add\\s+(?:column\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\s+%MEMO%"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const MigrationScript &s : Migrator::builtIn()) {
+            for (auto it = create.globalMatch(s.text); it.hasNext();) {
+                const auto t = it.next();
+                for (auto c = column.globalMatch(t.captured(2)); c.hasNext();)
+                    out.insert(t.captured(1).toLower() + QLatin1Char('.') + c.next().captured(1).toLower());
+            }
+            for (auto it = alter.globalMatch(s.text); it.hasNext();) {
+                const auto a = it.next();
+                out.insert(a.captured(1).toLower() + QLatin1Char('.') + a.captured(2).toLower());
+            }
+        }
+        return out;
+    }();
+    return memos;
+}
+
 } // namespace
+
+int SchemaColumns::maxLength(const QString &table, const QString &column)
+{
+    if (kind(table, column) != Kind::Text)
+        return 0;
+    return memoColumns().contains(table.toLower() + QLatin1Char('.') + column.toLower()) ? 0 : TextLength;
+}
 
 SchemaColumns::Kind SchemaColumns::kind(const QString &table, const QString &column)
 {

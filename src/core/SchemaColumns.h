@@ -14,4 +14,9 @@ Kind kind(const QString &table, const QString &column);
 // carry their table's prefix and no name is declared with two kinds, so grids
 // over any record set can tell switches by the name alone.
 bool isSwitch(const QString &column);
+// The most characters a column holds: 255 for a text column (the size of a
+// text field of the database the program grew on), 0 for a memo or any
+// other column that sets no bound of its own.
+constexpr int TextLength = 255;
+int maxLength(const QString &table, const QString &column);
 }

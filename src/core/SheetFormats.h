@@ -3,6 +3,6 @@
 
 #include "SheetReader.h"
 
-std::unique_ptr<SheetReader> OpenXlsxWorkbook(const QString &fileName);
-std::unique_ptr<SheetReader> OpenXlsWorkbook(const QString &fileName);
-std::unique_ptr<SheetReader> OpenCsvFile(const QString &fileName);
+std::shared_ptr<SheetReader> OpenXlsxWorkbook(const QString &fileName);
+std::shared_ptr<SheetReader> OpenXlsWorkbook(const QString &fileName);
+std::shared_ptr<SheetReader> OpenCsvFile(const QString &fileName);

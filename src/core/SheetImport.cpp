@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlField>
@@ -92,15 +93,47 @@ QStringList keyColumns(const QString &table)
 }
 
 // The text a plan's column takes from a sheet row.
-QString cellText(const Sheet &sheet, int row, const SheetImport::Plan::Column &c)
+QString cellText(const SheetRow &cells, const SheetImport::Plan::Column &c)
 {
     for (int col : c.sheetColumns) {
-        const QString t = sheet.cell(row, col).trimmed();
+        const QString t = cells.cell(col).trimmed();
         if (!t.isEmpty())
             return t;
     }
     return QString();
 }
+
+// The sheet columns a plan reads.
+SheetColumns mappedColumns(const SheetImport::Plan &plan)
+{
+    QList<int> columns;
+    for (const SheetImport::Plan::Column &c : plan.columns)
+        columns << c.sheetColumns;
+    return SheetColumns::only(columns);
+}
+
+// Texts seen in a sheet, each with the row it came first in. Held as two
+// independent hashes of the text rather than the text itself, so that a
+// sheet of a million long codes takes a few megabytes; seeded afresh for
+// each import, so that no file can be made to collide.
+class SeenTexts {
+public:
+    SeenTexts() : m_seed1(QRandomGenerator::system()->generate64()), m_seed2(QRandomGenerator::system()->generate64()) {}
+    // The row `text` came first in, -1 when it is new (and is now noted at `row`).
+    int firstRow(const QString &text, int row)
+    {
+        const auto key = std::make_pair(qHash(text, m_seed1), qHash(text, m_seed2));
+        const auto it = m_rows.constFind(key);
+        if (it != m_rows.constEnd())
+            return *it;
+        m_rows.insert(key, row);
+        return -1;
+    }
+
+private:
+    size_t m_seed1, m_seed2;
+    QHash<std::pair<size_t, size_t>, int> m_rows;
+};
 
 struct CodeColumns {
     QList<int> planColumns;   // indexes into Plan::columns, in codeColumns() order
@@ -123,11 +156,11 @@ CodeColumns mappedCodes(const SheetImport::Plan &plan)
     return out;
 }
 
-QString codeOfRow(const Sheet &sheet, int row, const SheetImport::Plan &plan, const CodeColumns &codes)
+QString codeOfRow(const SheetRow &cells, const SheetImport::Plan &plan, const CodeColumns &codes)
 {
     QStringList parts;
     for (int i : codes.planColumns)
-        parts << cellText(sheet, row, plan.columns.at(i));
+        parts << cellText(cells, plan.columns.at(i));
     return parts.join(QLatin1Char('/'));
 }
 
@@ -165,49 +198,57 @@ QString quoted(const QString &text)
 }
 
 // "工作表“商品”第4行第4列（D列，最低报价）": the row and column as the sheet numbers them.
-QString where(const Sheet &sheet, int row, int column, const QString &caption)
+QString where(const QString &sheetName, int row, int column, const QString &caption)
 {
-    return QStringLiteral("工作表“%1”第%2行第%3列（%4列，%5）").arg(sheet.name).arg(row + 1).arg(column + 1).arg(columnLetters(column), caption);
+    return QStringLiteral("工作表“%1”第%2行第%3列（%4列，%5）").arg(sheetName).arg(row + 1).arg(column + 1).arg(columnLetters(column), caption);
 }
 
 // Clients and suppliers share one name space: a row may not bring a name
 // that the sheet gives twice or that is stored under another code (the same
 // code again is a stored code, reported with the codes).
-void refuseTakenNames(const SheetImport::Plan &plan, const Sheet &sheet)
-{
-    if (plan.table.compare(QLatin1String("TClient"), Qt::CaseInsensitive) != 0)
-        return;
-    int nameColumn = -1, codeColumn = -1;
-    for (int i = 0; i < plan.columns.size(); ++i) {
-        if (plan.columns.at(i).field.compare(QLatin1String("ClientName"), Qt::CaseInsensitive) == 0)
-            nameColumn = i;
-        else if (plan.columns.at(i).field.compare(QLatin1String("ClientCode"), Qt::CaseInsensitive) == 0)
-            codeColumn = i;
+class TakenNames {
+public:
+    TakenNames(const SheetImport::Plan &plan, const QString &sheetName) : m_sheetName(sheetName)
+    {
+        if (plan.table.compare(QLatin1String("TClient"), Qt::CaseInsensitive) != 0)
+            return;
+        for (int i = 0; i < plan.columns.size(); ++i) {
+            if (plan.columns.at(i).field.compare(QLatin1String("ClientName"), Qt::CaseInsensitive) == 0)
+                m_name = &plan.columns.at(i);
+            else if (plan.columns.at(i).field.compare(QLatin1String("ClientCode"), Qt::CaseInsensitive) == 0)
+                m_code = &plan.columns.at(i);
+        }
+        if (!m_name)
+            return;
+        QSqlQuery q = Db::exec(QStringLiteral("select ClientName, ClientCode from TClient"));
+        while (q.next())
+            m_stored.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
     }
-    if (nameColumn < 0)
-        return;
-    QHash<QString, QString> stored;   // name -> code
-    QSqlQuery q = Db::exec(QStringLiteral("select ClientName, ClientCode from TClient"));
-    while (q.next())
-        stored.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
-    const SheetImport::Plan::Column &name = plan.columns.at(nameColumn);
-    QHash<QString, int> seen;
-    for (int row = 1; row < sheet.rowCount(); ++row) {
-        const QString text = cellText(sheet, row, name);
+    void check(int row, const SheetRow &cells)
+    {
+        if (!m_name)
+            return;
+        const QString text = cellText(cells, *m_name);
         if (text.isEmpty())
-            continue;
-        const auto before = seen.constFind(text);
-        if (before != seen.constEnd())
+            return;
+        const int before = m_seen.firstRow(text, row);
+        if (before >= 0)
             throw DbError(QStringLiteral("工作表“%1”第%2行与第%3行的%4都是“%5”：客户和供应商的名称不能重复。")
-                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(name.caption, quoted(text)));
-        seen.insert(text, row);
-        const auto taken = stored.constFind(text);
-        const QString code = codeColumn >= 0 ? cellText(sheet, row, plan.columns.at(codeColumn)) : QString();
-        if (taken != stored.constEnd() && *taken != code)
+                              .arg(m_sheetName).arg(row + 1).arg(before + 1).arg(m_name->caption, quoted(text)));
+        const auto taken = m_stored.constFind(text);
+        const QString code = m_code ? cellText(cells, *m_code) : QString();
+        if (taken != m_stored.constEnd() && *taken != code)
             throw DbError(QStringLiteral("%1的“%2”已是编号为“%3”的客户或供应商的名称：客户和供应商的名称不能重复。")
-                              .arg(where(sheet, row, name.sheetColumns.first(), name.caption), quoted(text), *taken));
+                              .arg(where(m_sheetName, row, m_name->sheetColumns.first(), m_name->caption), quoted(text), *taken));
     }
-}
+
+private:
+    QString m_sheetName;
+    const SheetImport::Plan::Column *m_name = nullptr;
+    const SheetImport::Plan::Column *m_code = nullptr;
+    QHash<QString, QString> m_stored;   // name -> code
+    SeenTexts m_seen;
+};
 
 } // namespace
 
@@ -318,43 +359,59 @@ SheetImport::Plan SheetImport::prepare(int gridId, const QList<Field> &fields, c
             throw DbError(QStringLiteral("程序字段“%1”（%2）不能从表格导入到数据表 %3，请清除它的Excel字段后再试。")
                               .arg(f.caption, f.fieldName, plan.table));
         c.kind = kind;
+        c.maxLength = SchemaColumns::maxLength(plan.table, c.field);
+        if (c.maxLength == 0 && kind == Kind::Text && SchemaColumns::kind(plan.table, c.field) == Kind::Unknown)
+            c.maxLength = std::max(0, rec.field(c.field).length());
         plan.columns << c;
     }
     if (plan.columns.isEmpty())
         throw DbError(QStringLiteral("没有一个程序字段对应到工作表“%1”中的Excel字段，请设置字段映射后再试。").arg(sheet.name));
 
-    refuseTakenNames(plan, sheet);
-
-    // Codes: each given, once in the sheet; those already stored are listed.
+    // One reading of the mapped columns: names, and codes each given, once
+    // in the sheet; those already stored are listed.
+    TakenNames names(plan, sheet.name);
     const CodeColumns codes = mappedCodes(plan);
-    if (codes.planColumns.isEmpty())
-        return plan;
-    QStringList codeFields;
-    for (int i : codes.planColumns)
-        codeFields << plan.columns.at(i).field;
-    const QSet<QString> stored = storedCodes(plan.table, codeFields);
-    QHash<QString, int> seen;
-    for (int row = 1; row < sheet.rowCount(); ++row) {
+    QSet<QString> stored;
+    if (!codes.planColumns.isEmpty()) {
+        QStringList codeFields;
+        for (int i : codes.planColumns)
+            codeFields << plan.columns.at(i).field;
+        stored = storedCodes(plan.table, codeFields);
+    }
+    SeenTexts seen;
+    sheet.forEachRow(mappedColumns(plan), [&](int row, const SheetRow &cells) {
+        names.check(row, cells);
+        if (codes.planColumns.isEmpty())
+            return true;
         for (int i : codes.planColumns) {
             const Plan::Column &c = plan.columns.at(i);
-            if (cellText(sheet, row, c).isEmpty())
-                throw DbError(QStringLiteral("%1为空：每一行都要有%2。").arg(where(sheet, row, c.sheetColumns.first(), c.caption), c.caption));
+            if (cellText(cells, c).isEmpty())
+                throw DbError(QStringLiteral("%1为空：每一行都要有%2。").arg(where(sheet.name, row, c.sheetColumns.first(), c.caption), c.caption));
         }
-        const QString code = codeOfRow(sheet, row, plan, codes);
-        const auto before = seen.constFind(code);
-        if (before != seen.constEnd())
+        const QString code = codeOfRow(cells, plan, codes);
+        const int before = seen.firstRow(code, row);
+        if (before >= 0)
             throw DbError(QStringLiteral("工作表“%1”第%2行与第%3行的%4都是“%5”：%4不能重复。")
-                              .arg(sheet.name).arg(row + 1).arg(*before + 1).arg(codes.captions.join(QLatin1Char('/')), quoted(code)));
-        seen.insert(code, row);
-        if (stored.contains(code))
-            plan.existing << Plan::Existing{row + 1, quoted(code)};
-    }
+                              .arg(sheet.name).arg(row + 1).arg(before + 1).arg(codes.captions.join(QLatin1Char('/')), quoted(code)));
+        if (stored.contains(code)) {
+            if (plan.existing.size() < Plan::ExistingListed)
+                plan.existing << Plan::Existing{row + 1, quoted(code)};
+            ++plan.existingCount;
+        }
+        return true;
+    });
     return plan;
 }
 
-bool SheetImport::convert(const QString &text, Kind kind, QVariant *value, QString *why)
+bool SheetImport::convert(const QString &text, Kind kind, QVariant *value, QString *why, int maxLength)
 {
     const QString t = text.trimmed();
+    // No cell holds more than a worksheet's cell does; a column may hold less.
+    const int most = maxLength > 0 ? std::min(maxLength, SheetReader::MaxCellText) : SheetReader::MaxCellText;
+    if (t.size() > most) {
+        *why = QStringLiteral("超过了这一列能存放的 %1 个字符").arg(most);
+        return false;
+    }
     switch (kind) {
     case Kind::Real:
     case Kind::Int: {
@@ -477,28 +534,29 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
     sinceReport.start();
     if (progress && !progress(0, total))
         throw Cancelled();
-    for (int row = 1; row < sheet.rowCount(); ++row) {
+    sheet.forEachRow(mappedColumns(plan), [&](int row, const SheetRow &cells) {
         if (!codes.planColumns.isEmpty()) {
-            const QString code = codeOfRow(sheet, row, plan, codes);
+            const QString code = codeOfRow(cells, plan, codes);
             if (stored.contains(code)) {
                 if (!skipExisting)
                     throw DbError(QStringLiteral("工作表“%1”第%2行的%3“%4”已经存在。").arg(sheet.name).arg(row + 1).arg(codes.captions.join(QLatin1Char('/')), quoted(code)));
                 ++result.skipped;
-                continue;
+                return true;
             }
         }
         for (const Plan::Column &c : plan.columns) {
             int at = c.sheetColumns.first();
             for (int col : c.sheetColumns) {
-                if (!sheet.cell(row, col).trimmed().isEmpty()) {
+                if (!cells.cell(col).trimmed().isEmpty()) {
                     at = col;
                     break;
                 }
             }
             QVariant v;
             QString why;
-            if (!convert(sheet.cell(row, at), c.kind, &v, &why))
-                throw DbError(QStringLiteral("%1的内容“%2”%3。").arg(where(sheet, row, at, c.caption), quoted(sheet.cell(row, at)), why));
+            const QString text = cells.cell(at);
+            if (!convert(text, c.kind, &v, &why, c.maxLength))
+                throw DbError(QStringLiteral("%1的内容“%2”%3。").arg(where(sheet.name, row, at, c.caption), quoted(text), why));
             binds << v;
         }
         ++pendingRows;
@@ -508,7 +566,8 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
             if (!progress(row, total))
                 throw Cancelled();
         }
-    }
+        return true;
+    });
     flush(true);
     if (progress && !progress(total, total))
         throw Cancelled();

@@ -64,6 +64,8 @@ struct Plan {
         // 0-based sheet columns whose heading is the chosen one; with several,
         // the first of them that is not empty gives the value.
         QList<int> sheetColumns;
+        // The most characters the column holds (0: as many as a cell).
+        int maxLength = 0;
     };
     QList<Column> columns;
     // Fields whose chosen heading the sheet does not have: "商品规格（规格）".
@@ -74,7 +76,10 @@ struct Plan {
         int row = 0;
         QString code;
     };
+    // The first ExistingListed of them, and how many there are.
+    static constexpr int ExistingListed = 100;
     QList<Existing> existing;
+    int existingCount = 0;
     int dataRows = 0;   // rows below the heading
 };
 
@@ -110,5 +115,7 @@ Result run(const Plan &plan, const Sheet &sheet, bool skipExisting, const Progre
 // The value a cell's text gives a column of `kind`: a number, a date, a
 // yes/no or the text; a null value for an empty cell of a number or date.
 // False (with `why` saying what was expected) when the text does not fit.
-bool convert(const QString &text, SchemaColumns::Kind kind, QVariant *value, QString *why);
+// A text longer than `maxLength` characters (when it is above 0), or than a
+// worksheet cell holds, does not fit.
+bool convert(const QString &text, SchemaColumns::Kind kind, QVariant *value, QString *why, int maxLength = 0);
 }

@@ -15,7 +15,7 @@ public:
     explicit XlsReader(const QString &fileName);
     ~XlsReader() override;
     QStringList sheetNames() const override { return m_names; }
-    Sheet read(int index) override;
+    void scan(int index, const SheetColumns &columns, const RowSink &sink) override;
 
 private:
     [[noreturn]] void fail() const;
@@ -56,22 +56,20 @@ void XlsReader::fail() const
     throw DbError(QStringLiteral("文件“%1”不是有效的 Excel 工作簿（.xls），或者已经损坏。").arg(QDir::toNativeSeparators(m_fileName)));
 }
 
-Sheet XlsReader::read(int index)
+void XlsReader::scan(int index, const SheetColumns &columns, const RowSink &sink)
 {
-    Sheet sheet;
     if (index < 0 || index >= m_names.size())
-        return sheet;
-    sheet.name = m_names.at(index);
+        return;
     if (freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK)
         fail();
     unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
+    unsigned short columnCount = 0;
+    if (freexl_worksheet_dimensions(m_handle, &rows, &columnCount) != FREEXL_OK)
         fail();
-    sheet.rows.resize(rows);
-    for (unsigned int r = 0; r < rows; ++r) {
-        QStringList &cells = sheet.rows[r];
-        for (unsigned short c = 0; c < columns; ++c) {
+    SheetRow cells;
+    for (unsigned int r = 0; r < rows && r < unsigned(MaxRows); ++r) {
+        cells.clear();
+        for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK)
                 fail();
@@ -93,20 +91,17 @@ Sheet XlsReader::read(int index)
             default:
                 break;
             }
-            if (text.isEmpty())
-                continue;
-            if (c >= cells.size())
-                cells.resize(c + 1);
-            cells[c] = text;
+            if (!text.isEmpty())
+                cells.add(c, r == 0 ? text.left(MaxHeadingText) : text, r == 0 || columns.keeps(c));
         }
+        if ((cells.lastText() >= 0 || !cells.cells().isEmpty()) && !sink(int(r), cells))
+            return;
     }
-    sheet.trim();
-    return sheet;
 }
 
 } // namespace
 
-std::unique_ptr<SheetReader> OpenXlsWorkbook(const QString &fileName)
+std::shared_ptr<SheetReader> OpenXlsWorkbook(const QString &fileName)
 {
-    return std::make_unique<XlsReader>(fileName);
+    return std::make_shared<XlsReader>(fileName);
 }

@@ -85,7 +85,7 @@ class XlsxReader : public SheetReader {
 public:
     explicit XlsxReader(const QString &fileName);
     QStringList sheetNames() const override { return m_names; }
-    Sheet read(int index) override;
+    void scan(int index, const SheetColumns &columns, const RowSink &sink) override;
 
 private:
     [[noreturn]] void fail() const;
@@ -97,7 +97,11 @@ private:
     ZipArchive m_zip;
     QStringList m_names;
     QStringList m_parts;
-    QStringList m_shared;
+    // The shared strings, one after another in one text, and where each starts.
+    int sharedCount() const { return int(m_sharedAt.size()) - 1; }
+    QStringView shared(int i) const { return QStringView(m_sharedText).mid(m_sharedAt.at(i), m_sharedAt.at(i + 1) - m_sharedAt.at(i)); }
+    QString m_sharedText;
+    QList<qsizetype> m_sharedAt{0};
     QList<bool> m_dateStyle;   // by cell style index (cellXfs)
     bool m_1904 = false;
 };
@@ -191,30 +195,65 @@ void XlsxReader::readSharedStrings(const QString &part)
 {
     if (!m_zip.contains(part))
         return;
-    QXmlStreamReader xml(m_zip.read(part));
-    QString current;
+    // Each string as much as a cell holds (one character more marks a longer
+    // one); all of them together within a bound, so that no table of strings
+    // takes all the memory.
+    constexpr qsizetype MostText = 64LL * 1024 * 1024;
+    constexpr qsizetype MostStrings = 8 * 1024 * 1024;
+    QXmlStreamReader xml;
+    qsizetype start = 0;
     int phonetic = 0;   // inside <rPh>: the reading aid of East Asian text, not the text
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (xml.name() == QLatin1String("si"))
-                current.clear();
-            else if (xml.name() == QLatin1String("rPh"))
-                ++phonetic;
-            else if (xml.name() == QLatin1String("t") && !phonetic)
-                current += xml.readElementText();
-            break;
-        case QXmlStreamReader::EndElement:
-            if (xml.name() == QLatin1String("si"))
-                m_shared << current;
-            else if (xml.name() == QLatin1String("rPh"))
-                --phonetic;
-            break;
-        default:
-            break;
+    bool inText = false;
+    bool finished = false;
+    auto parse = [&] {
+        while (!finished) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::Invalid:
+                if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                    return;
+                fail();
+            case QXmlStreamReader::EndDocument:
+                finished = true;
+                break;
+            case QXmlStreamReader::StartElement:
+                if (xml.name() == QLatin1String("si"))
+                    start = m_sharedText.size();
+                else if (xml.name() == QLatin1String("rPh"))
+                    ++phonetic;
+                else if (xml.name() == QLatin1String("t") && !phonetic)
+                    inText = true;
+                break;
+            case QXmlStreamReader::Characters:
+                if (inText) {
+                    const qsizetype room = qsizetype(SheetReader::MaxCellText) + 1 - (m_sharedText.size() - start);
+                    if (room > 0)
+                        m_sharedText += xml.text().left(room);
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (xml.name() == QLatin1String("si")) {
+                    m_sharedAt << m_sharedText.size();
+                    if (m_sharedText.size() > MostText || m_sharedAt.size() > MostStrings)
+                        throw DbError(QStringLiteral("文件“%1”中的文字太多，超出了导入能处理的大小；请把它分成几个较小的工作簿后再导入。")
+                                          .arg(QDir::toNativeSeparators(m_fileName)));
+                } else if (xml.name() == QLatin1String("rPh")) {
+                    --phonetic;
+                } else if (xml.name() == QLatin1String("t")) {
+                    inText = false;
+                }
+                break;
+            default:
+                break;
+            }
         }
-    }
-    checked(xml);
+    };
+    m_zip.readInPieces(part, [&](const QByteArray &piece) {
+        xml.addData(piece);
+        parse();
+    });
+    if (!finished)
+        fail();
+    m_sharedText.squeeze();
 }
 
 void XlsxReader::readStyles(const QString &part)
@@ -244,36 +283,51 @@ void XlsxReader::readStyles(const QString &part)
     checked(xml);
 }
 
-Sheet XlsxReader::read(int index)
+void XlsxReader::scan(int index, const SheetColumns &columns, const RowSink &sink)
 {
-    Sheet sheet;
     if (index < 0 || index >= m_names.size())
-        return sheet;
-    sheet.name = m_names.at(index);
+        return;
     if (!m_zip.contains(m_parts.at(index)))
         fail();
-    // Excel's own limits; a reference beyond them is a damaged file.
-    constexpr int MaxRows = 1048576;
-    constexpr int MaxColumns = 16384;
     int row = -1;
+    int lastRow = -1;       // rows come in order; one that goes back is damage
+    bool inRow = false;
     int column = -1;
     QString type;
     int style = 0;
     QString value;
+    int textCap = 0;        // characters of the cell's text kept
+    int valueCap = 0;       // characters of the value read
+    bool sawVisible = false;   // the value has a character that is not a space
+    bool keep = false;      // the cell's column is asked for
     bool inCell = false;
     bool inValue = false;   // inside <v>, or the <t> of an inline string
     int phonetic = 0;       // inside <rPh>
     bool finished = false;
+    SheetRow cells;
+    struct Stop {};
 
+    auto visible = [](QStringView text) {
+        for (const QChar c : text)
+            if (!c.isSpace())
+                return true;
+        return false;
+    };
     auto endCell = [&] {
-        QString text;
         if (type == QLatin1String("s")) {
             bool ok = false;
-            const int i = value.toInt(&ok);
-            if (!ok || i < 0 || i >= m_shared.size())
+            const int i = value.size() < 16 ? value.toInt(&ok) : -1;
+            if (!ok || i < 0 || i >= sharedCount())
                 fail();
-            text = m_shared.at(i);
-        } else if (type == QLatin1String("b")) {
+            const QStringView text = shared(i);
+            if (keep)
+                cells.add(column, text.left(textCap).toString(), true);
+            else if (visible(text))
+                cells.add(column, QStringLiteral("x"), false);
+            return;
+        }
+        QString text;
+        if (type == QLatin1String("b")) {
             text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         } else if (type.isEmpty() || type == QLatin1String("n")) {
             if (!value.isEmpty()) {
@@ -287,17 +341,19 @@ Sheet XlsxReader::read(int index)
                     text = SheetText::number(v);
             }
         } else {
-            // inlineStr, str (a formula's text), d (ISO date), e (an error such as #N/A)
-            text = value;
+            // inlineStr, str (a formula's text), d (ISO date), e (an error such as #N/A);
+            // of a column not asked for only whether it shows anything.
+            text = keep || !sawVisible ? value : QStringLiteral("x");
         }
-        if (text.isEmpty())
-            return;
-        if (row >= sheet.rows.size())
-            sheet.rows.resize(row + 1);
-        QStringList &cells = sheet.rows[row];
-        if (column >= cells.size())
-            cells.resize(column + 1);
-        cells[column] = text;
+        cells.add(column, text, keep);
+    };
+    auto endRow = [&] {
+        inRow = false;
+        if (cells.lastText() >= 0 || !cells.cells().isEmpty()) {
+            if (!sink(row, cells))
+                throw Stop();
+        }
+        cells.clear();
     };
 
     // The sheet arrives in pieces (a large one is never held whole, neither
@@ -316,13 +372,9 @@ Sheet XlsxReader::read(int index)
                 break;
             case QXmlStreamReader::StartElement: {
                 const QStringView name = xml.name();
-                if (name == QLatin1String("row")) {
-                    const QStringView r = xml.attributes().value(QLatin1String("r"));
-                    row = r.isEmpty() ? row + 1 : r.toInt() - 1;
-                    if (row < 0 || row >= MaxRows)
+                if (name == QLatin1String("c")) {
+                    if (!inRow)
                         fail();
-                    column = -1;
-                } else if (name == QLatin1String("c")) {
                     const auto a = xml.attributes();
                     const QStringView ref = a.value(QLatin1String("r"));
                     const int c = ref.isEmpty() ? -1 : columnOf(ref);
@@ -331,12 +383,29 @@ Sheet XlsxReader::read(int index)
                     if (!ref.isEmpty() && (c < 0 || !wellFormedReference(ref)))
                         fail();
                     column = c >= 0 ? c : column + 1;
-                    if (column >= MaxColumns || row < 0)
+                    if (column >= MaxColumns)
                         fail();
                     type = a.value(QLatin1String("t")).toString();
                     style = a.value(QLatin1String("s")).toInt();
                     value.clear();
+                    sawVisible = false;
+                    keep = row == 0 || columns.keeps(column);
+                    // Only what the cell needs: its text when kept, a
+                    // shared-string number, or a number's digits.
+                    textCap = row == 0 ? MaxHeadingText : MaxCellText + 1;
+                    valueCap = type == QLatin1String("s") ? 16 : keep ? textCap : 64;
                     inCell = true;
+                } else if (name == QLatin1String("row")) {
+                    if (inRow)
+                        fail();
+                    const QStringView r = xml.attributes().value(QLatin1String("r"));
+                    bool ok = true;
+                    row = r.isEmpty() ? row + 1 : r.toInt(&ok) - 1;
+                    if (!ok || row < 0 || row >= MaxRows || row <= lastRow)
+                        fail();
+                    lastRow = row;
+                    inRow = true;
+                    column = -1;
                 } else if (inCell && name == QLatin1String("rPh")) {
                     ++phonetic;
                 } else if (inCell && !phonetic && (name == QLatin1String("v") || (name == QLatin1String("t") && type == QLatin1String("inlineStr")))) {
@@ -345,8 +414,13 @@ Sheet XlsxReader::read(int index)
                 break;
             }
             case QXmlStreamReader::Characters:
-                if (inValue)
-                    value += xml.text();
+                if (inValue) {
+                    const QStringView t = xml.text();
+                    if (value.size() < valueCap)
+                        value += t.left(valueCap - value.size());
+                    if (!sawVisible)
+                        sawVisible = !xml.isWhitespace();
+                }
                 break;
             case QXmlStreamReader::EndElement: {
                 const QStringView name = xml.name();
@@ -357,6 +431,8 @@ Sheet XlsxReader::read(int index)
                 } else if (inCell && name == QLatin1String("c")) {
                     inCell = false;
                     endCell();
+                } else if (inRow && name == QLatin1String("row")) {
+                    endRow();
                 }
                 break;
             }
@@ -365,19 +441,21 @@ Sheet XlsxReader::read(int index)
             }
         }
     };
-    m_zip.readInPieces(m_parts.at(index), [&](const QByteArray &piece) {
-        xml.addData(piece);
-        parse();
-    });
+    try {
+        m_zip.readInPieces(m_parts.at(index), [&](const QByteArray &piece) {
+            xml.addData(piece);
+            parse();
+        });
+    } catch (const Stop &) {
+        return;
+    }
     if (!finished)
         fail();
-    sheet.trim();
-    return sheet;
 }
 
 } // namespace
 
-std::unique_ptr<SheetReader> OpenXlsxWorkbook(const QString &fileName)
+std::shared_ptr<SheetReader> OpenXlsxWorkbook(const QString &fileName)
 {
-    return std::make_unique<XlsxReader>(fileName);
+    return std::make_shared<XlsxReader>(fileName);
 }

@@ -42,7 +42,7 @@ QString readAll(const QString &file, QByteArray *raw = nullptr)
 // writes, it can read again.
 QList<QStringList> readCsv(const QString &file)
 {
-    return SheetReader::open(file)->read(0).rows;
+    return SheetReader::open(file)->read(0).table();
 }
 
 const char *reader = R"PY(
