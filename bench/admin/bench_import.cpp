@@ -1,5 +1,7 @@
 // Importing 100 000 goods from an .xlsx workbook (figures only):
 //   bench_import [ROWS]
+//   bench_import --write FILE [ROWS]     writes the workbook only
+//   bench_import --one ENGINE FILE       imports FILE into a fresh database
 // Writes the workbook once (libxlsxwriter, 13 columns headed by the captions
 // of the goods layout), then imports it into a fresh database of each engine
 // in a process of its own, which reports the time of reading the sheet,
@@ -9,6 +11,7 @@
 #include "BenchKit.h"
 #include "core/SheetImport.h"
 #include "core/SheetReader.h"
+#include "core/ZipArchive.h"
 #include "support/TestDb.h"
 #include "support/XlsxFixture.h"
 
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace {
 QTextStream out(stdout);
@@ -44,6 +48,25 @@ void writeWorkbook(const QString &file, int rows)
     }
     if (!x.close())
         qFatal("workbook not written");
+}
+
+// The floor of any .xlsx reading: unpacking the sheet and running a
+// streaming XML parse over it that looks at nothing.
+qint64 unzipAndParse(const QString &file)
+{
+    QElapsedTimer t;
+    t.start();
+    ZipArchive zip(file);
+    QXmlStreamReader xml;
+    qint64 tokens = 0;
+    zip.readInPieces(QStringLiteral("xl/worksheets/sheet1.xml"), [&](const QByteArray &piece) {
+        xml.addData(piece);
+        while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd())
+            ++tokens;
+    });
+    if (tokens == 0)
+        qFatal("no sheet parsed");
+    return t.elapsed();
 }
 
 // One engine, in this process: what the window and vantorctl do.
@@ -84,6 +107,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("--one"))
         return importOnce(args.at(2), args.at(3));
+    // The workbook alone, for timing one import against another build's.
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--write")) {
+        writeWorkbook(args.at(2), args.size() > 3 ? args.at(3).toInt() : 100000);
+        return 0;
+    }
 
     const int rows = args.size() > 1 ? args.at(1).toInt() : 100000;
     QTemporaryDir dir;
@@ -92,7 +120,7 @@ int main(int argc, char **argv)
     t.start();
     writeWorkbook(file, rows);
     out << "workbook: " << rows << " goods, " << QString::number(QFileInfo(file).size() / 1048576.0, 'f', 1) << " MB, written in "
-        << seconds(t.elapsed()) << "\n";
+        << seconds(t.elapsed()) << "; unpacking its sheet with a bare streaming XML parse takes " << seconds(unzipAndParse(file)) << "\n";
     out.flush();
     for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgres")}) {
         QProcess p;

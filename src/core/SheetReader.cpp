@@ -178,9 +178,11 @@ Sheet SheetReader::read(int index)
         }
         if (!holding)
             return true;
+        // What the row costs: a list entry and a string header per cell
+        // besides its characters, a list per row.
         for (const auto &c : cells.cells())
-            held += 40 + 2 * c.second.size();
-        held += 40;
+            held += 64 + 2 * c.second.size();
+        held += 48;
         if (held > most) {
             holding = false;
             sheet.m_rows.resize(std::min<qsizetype>(sheet.m_rows.size(), 1));
@@ -407,17 +409,25 @@ void CsvReader::scan(int index, const SheetColumns &columns, const RowSink &sink
     bool afterCr = false;        // a carriage return, whose line feed may follow in the next piece
     bool lineHasAny = false;
     bool stop = false;
-    auto keeping = [&] { return rowIndex == 0 || columns.keeps(column); };
-    auto cap = [&] { return rowIndex == 0 ? MaxHeadingText : MaxCellText + 1; };
+    // Whether the field being read is kept, and how much of it: set when a field starts.
+    bool keep = true;
+    int cap = MaxHeadingText;
+    auto startField = [&] {
+        keep = rowIndex == 0 || columns.keeps(column);
+        cap = rowIndex == 0 ? MaxHeadingText : MaxCellText + 1;
+    };
     auto endField = [&] {
         if (fieldVisible && column >= MaxColumns)
             throw DbError(QStringLiteral("文件“%1”第%2行在第 %3 列之后还有内容，超出了工作表的列数。").arg(shown()).arg(rowIndex + 1).arg(MaxColumns));
         if (!field.isEmpty())
-            row.add(column, field, keeping());
+            row.add(column, field, keep);
+        else if (fieldVisible)
+            row.add(column, QStringLiteral("x"), false);
         field.clear();
         fieldVisible = false;
         fieldStarted = false;
         ++column;
+        startField();
     };
     auto endRow = [&] {
         endField();
@@ -426,14 +436,18 @@ void CsvReader::scan(int index, const SheetColumns &columns, const RowSink &sink
         row.clear();
         column = 0;
         lineHasAny = false;
-        if (++rowIndex > MaxRows && !stop)
+        ++rowIndex;
+        startField();
+        if (rowIndex > MaxRows && !stop)
             throw DbError(QStringLiteral("文件“%1”超过了 %2 行，超出了工作表的行数。").arg(shown()).arg(MaxRows));
     };
     auto addChar = [&](QChar c) {
-        if (!c.isSpace())
+        if (keep) {
+            if (field.size() < cap)
+                field += c;
+        }
+        if (!fieldVisible && !c.isSpace())
             fieldVisible = true;
-        if (keeping() && field.size() < cap())
-            field += c;
     };
     decode([&](QStringView text) {
         if (stop)

@@ -81,9 +81,9 @@ public:
     using RowSink = std::function<bool(int row, const SheetRow &cells)>;
     void forEachRow(const SheetColumns &columns, const RowSink &sink) const;
 
-    // Texts held before a sheet is left in its file (about 2 bytes a
-    // character and 40 a cell): 160 MB unless set otherwise (tests set less
-    // to read small sheets again from their files).
+    // Memory a held sheet may take before it is left in its file (2 bytes a
+    // character, 64 a cell, 48 a row): 160 MB unless set otherwise (tests set
+    // less to read small sheets again from their files).
     static qint64 heldBytes();
     static void setHeldBytes(qint64 bytes);
 

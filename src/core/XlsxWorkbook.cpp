@@ -293,7 +293,9 @@ void XlsxReader::scan(int index, const SheetColumns &columns, const RowSink &sin
     int lastRow = -1;       // rows come in order; one that goes back is damage
     bool inRow = false;
     int column = -1;
-    QString type;
+    // The cell's type attribute: shared string, yes/no, number (also no
+    // attribute), inline string, or any other text (a formula's, a date, an error).
+    enum class Type { Shared, Bool, Number, Inline, Other } type = Type::Number;
     int style = 0;
     QString value;
     int textCap = 0;        // characters of the cell's text kept
@@ -314,7 +316,7 @@ void XlsxReader::scan(int index, const SheetColumns &columns, const RowSink &sin
         return false;
     };
     auto endCell = [&] {
-        if (type == QLatin1String("s")) {
+        if (type == Type::Shared) {
             bool ok = false;
             const int i = value.size() < 16 ? value.toInt(&ok) : -1;
             if (!ok || i < 0 || i >= sharedCount())
@@ -327,9 +329,9 @@ void XlsxReader::scan(int index, const SheetColumns &columns, const RowSink &sin
             return;
         }
         QString text;
-        if (type == QLatin1String("b")) {
+        if (type == Type::Bool) {
             text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (type.isEmpty() || type == QLatin1String("n")) {
+        } else if (type == Type::Number) {
             if (!value.isEmpty()) {
                 bool ok = false;
                 const double v = value.toDouble(&ok);
@@ -385,7 +387,12 @@ void XlsxReader::scan(int index, const SheetColumns &columns, const RowSink &sin
                     column = c >= 0 ? c : column + 1;
                     if (column >= MaxColumns)
                         fail();
-                    type = a.value(QLatin1String("t")).toString();
+                    const QStringView t = a.value(QLatin1String("t"));
+                    type = t.isEmpty() || t == QLatin1String("n") ? Type::Number
+                        : t == QLatin1String("s")                 ? Type::Shared
+                        : t == QLatin1String("inlineStr")         ? Type::Inline
+                        : t == QLatin1String("b")                 ? Type::Bool
+                                                                  : Type::Other;
                     style = a.value(QLatin1String("s")).toInt();
                     value.clear();
                     sawVisible = false;
@@ -393,7 +400,7 @@ void XlsxReader::scan(int index, const SheetColumns &columns, const RowSink &sin
                     // Only what the cell needs: its text when kept, a
                     // shared-string number, or a number's digits.
                     textCap = row == 0 ? MaxHeadingText : MaxCellText + 1;
-                    valueCap = type == QLatin1String("s") ? 16 : keep ? textCap : 64;
+                    valueCap = type == Type::Shared ? 16 : keep ? textCap : 64;
                     inCell = true;
                 } else if (name == QLatin1String("row")) {
                     if (inRow)
@@ -408,7 +415,7 @@ void XlsxReader::scan(int index, const SheetColumns &columns, const RowSink &sin
                     column = -1;
                 } else if (inCell && name == QLatin1String("rPh")) {
                     ++phonetic;
-                } else if (inCell && !phonetic && (name == QLatin1String("v") || (name == QLatin1String("t") && type == QLatin1String("inlineStr")))) {
+                } else if (inCell && !phonetic && (name == QLatin1String("v") || (name == QLatin1String("t") && type == Type::Inline))) {
                     inValue = true;
                 }
                 break;
