@@ -9,6 +9,8 @@
 //   commas       a 157 MB .csv of nothing but commas
 //   wide-goods   100 000 goods in A and B with one more cell in XFD on each row
 //   goods        the 100 000-goods workbook of bench_import (13 columns)
+//   goods-csv    1 000 000 goods in a .csv, more than a sheet held in memory
+//                may take: read again from the file for the import
 // --vantorctl runs another build's program over the same files (the figures
 // of a build before a change); --only runs one shape.
 
@@ -88,6 +90,24 @@ bool writeGoods(const QString &file, int rows)
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
+bool writeGoodsCsv(const QString &file, int rows)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QStringLiteral("商品编号,商品名称,商品规格,最低报价\n").toUtf8());
+    QByteArray chunk;
+    for (int i = 1; i <= rows; ++i) {
+        chunk += QStringLiteral("G%1,百万行商品第%1号,规格-%2,%3\n").arg(i, 7, 10, QLatin1Char('0')).arg(i % 1000).arg(5 + (i % 997) * 0.25).toUtf8();
+        if (chunk.size() > (1 << 20)) {
+            f.write(chunk);
+            chunk.clear();
+        }
+    }
+    f.write(chunk);
+    return true;
+}
+
 struct Run {
     long peakKb = -1;
     double seconds = 0;
@@ -163,6 +183,7 @@ int main(int argc, char **argv)
         {QStringLiteral("commas"), QStringLiteral("commas.csv"), [](const QString &f) { return writeCommas(f, 157LL * 1024 * 1024); }},
         {QStringLiteral("wide-goods"), QStringLiteral("wide-goods.xlsx"), [](const QString &f) { return writeXfd(f, 100001, true); }},
         {QStringLiteral("goods"), QStringLiteral("goods.xlsx"), [goodsRows](const QString &f) { return writeGoods(f, goodsRows); }},
+        {QStringLiteral("goods-csv"), QStringLiteral("goods-1m.csv"), [](const QString &f) { return writeGoodsCsv(f, 1000000); }},
     };
     out << "vantorctl: " << vantorctl << "\n";
     out << QStringLiteral("%1 %2 %3 %4  %5\n").arg(QStringLiteral("shape"), -12).arg(QStringLiteral("file"), 10).arg(QStringLiteral("peak RSS"), 11).arg(QStringLiteral("time"), 8).arg(QStringLiteral("result"));

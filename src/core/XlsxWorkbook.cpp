@@ -72,6 +72,10 @@ int columnOf(QStringView ref)
     return letters ? col - 1 : -1;
 }
 
+// The parts read whole (relationships, the workbook, the styles) are lists
+// of a few kilobytes; one that unpacks to more than this is no workbook's.
+constexpr qint64 SmallPart = 16LL * 1024 * 1024;
+
 // A relationship target is relative to the folder of the part that names it.
 QString resolvePart(const QString &base, const QString &target)
 {
@@ -122,7 +126,7 @@ XlsxReader::XlsxReader(const QString &fileName) : m_zip(fileName)
     QHash<QString, QString> byId;
     QString sharedPart, stylesPart;
     if (m_zip.contains(relsPart)) {
-        QXmlStreamReader xml(m_zip.read(relsPart));
+        QXmlStreamReader xml(m_zip.read(relsPart, SmallPart));
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
@@ -139,7 +143,7 @@ XlsxReader::XlsxReader(const QString &fileName) : m_zip(fileName)
         checked(xml);
     }
 
-    QXmlStreamReader xml(m_zip.read(workbook));
+    QXmlStreamReader xml(m_zip.read(workbook, SmallPart));
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -181,7 +185,7 @@ QHash<QString, QString> XlsxReader::relationships(const QString &part) const
     QHash<QString, QString> byType;
     if (!m_zip.contains(part))
         return byType;
-    QXmlStreamReader xml(m_zip.read(part));
+    QXmlStreamReader xml(m_zip.read(part, SmallPart));
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
@@ -260,7 +264,7 @@ void XlsxReader::readStyles(const QString &part)
 {
     if (!m_zip.contains(part))
         return;
-    QXmlStreamReader xml(m_zip.read(part));
+    QXmlStreamReader xml(m_zip.read(part, SmallPart));
     QSet<int> customDates;
     bool inCellXfs = false;
     while (!xml.atEnd()) {

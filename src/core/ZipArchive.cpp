@@ -78,8 +78,11 @@ void ZipArchive::fail() const
     throw DbError(QStringLiteral("文件“%1”不是有效的 Excel 工作簿（.xlsx），或者已经损坏。").arg(QDir::toNativeSeparators(m_file.fileName())));
 }
 
-QByteArray ZipArchive::read(const QString &name) const
+QByteArray ZipArchive::read(const QString &name, qint64 most) const
 {
+    const auto it = m_entries.constFind(name);
+    if (it != m_entries.constEnd() && qint64(it->size) > most)
+        fail();
     QByteArray out;
     readInPieces(name, [&out](const QByteArray &piece) { out += piece; });
     return out;

@@ -22,8 +22,9 @@ public:
 
     QStringList names() const { return m_entries.keys(); }
     bool contains(const QString &name) const { return m_entries.contains(name); }
-    // The content of member `name` (a path inside the archive, no leading "/").
-    QByteArray read(const QString &name) const;
+    // The content of member `name` (a path inside the archive, no leading "/");
+    // refused when it unpacks to more than `most` bytes.
+    QByteArray read(const QString &name, qint64 most = MaxMemberSize) const;
     // The same content handed to `sink` in pieces of at most `piece` bytes, so
     // that a large member need not be held whole; checked all the same.
     void readInPieces(const QString &name, const std::function<void(const QByteArray &)> &sink, int piece = 1 << 20) const;

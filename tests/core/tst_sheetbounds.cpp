@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -195,6 +196,44 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("已经改变")), qPrintable(e.message()));
         }
         QCOMPARE(goodsCount(), 0);
+    }
+
+    // A part read whole that unpacks to far more than any workbook's (the
+    // styles padded to 100 MB, a few hundred kilobytes packed) is refused as
+    // damage, without unpacking it.
+    void swollenPartRefused()
+    {
+        const QString file = path(QStringLiteral("plain.xlsx"));
+        {
+            XlsxFixture x(file);
+            x.addSheet(QStringLiteral("商品"));
+            x.addRow({QStringLiteral("商品编号"), QStringLiteral("商品名称")});
+            x.addRow({QStringLiteral("S1"), QStringLiteral("螺母")});
+            QVERIFY(x.close());
+        }
+        QCOMPARE(SheetReader::open(file)->read(0).cell(1, 1), QStringLiteral("螺母"));
+        const QString swollen = path(QStringLiteral("swollen.xlsx"));
+        const QString script = QStringLiteral(
+            "import sys, zipfile\n"
+            "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+            "for i in src.infolist():\n"
+            "    data = src.read(i.filename)\n"
+            "    if i.filename == 'xl/styles.xml':\n"
+            "        data = data + b' ' * (100 * 1024 * 1024)\n"
+            "    dst.writestr(i, data, zipfile.ZIP_DEFLATED)\n"
+            "dst.close()\n");
+        QProcess py;
+        py.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file, swollen});
+        QVERIFY(py.waitForFinished(60000));
+        QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
+        MemoryCeiling ceiling(64L * 1024 * 1024);
+        QVERIFY(ceiling.active());
+        try {
+            SheetReader::open(swollen)->read(0);
+            QFAIL("read");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("已经损坏")), qPrintable(e.message()));
+        }
     }
 
     // More rows than a worksheet has, or text past its last column: refused
