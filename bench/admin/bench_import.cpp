@@ -93,7 +93,7 @@ int importOnce(const QString &engine, const QString &file)
     const qint64 written = t.elapsed();
     const int stored = Db::scalar(QStringLiteral("select count(*) from TGoods")).toInt();
     out << engine << ": " << r.imported << " rows imported (" << stored << " stored, " << plan.columns.size() << " columns, " << reports
-        << " progress reports); read " << seconds(read) << ", prepare " << seconds(prepared) << ", write " << seconds(written) << ", total "
+        << " progress reports, sheet " << (sheet.isHeld() ? "held in memory" : "read again from the file") << "); read " << seconds(read) << ", prepare " << seconds(prepared) << ", write " << seconds(written) << ", total "
         << seconds(read + prepared + written) << "; peak memory " << QString::number(BenchKit::peakKb() / 1024.0, 'f', 1) << " MB\n";
     out.flush();
     TestDb::tearDown();

@@ -141,7 +141,7 @@ void Sheet::forEachRow(const SheetColumns &columns, const RowSink &sink) const
 }
 
 namespace {
-std::atomic<qint64> g_heldBytes{160LL * 1024 * 1024};
+std::atomic<qint64> g_heldBytes{128LL * 1024 * 1024};
 }
 
 qint64 Sheet::heldBytes()

@@ -82,7 +82,7 @@ public:
     void forEachRow(const SheetColumns &columns, const RowSink &sink) const;
 
     // Memory a held sheet may take before it is left in its file (2 bytes a
-    // character, 64 a cell, 48 a row): 160 MB unless set otherwise (tests set
+    // character, 64 a cell, 48 a row): 128 MB unless set otherwise (tests set
     // less to read small sheets again from their files).
     static qint64 heldBytes();
     static void setHeldBytes(qint64 bytes);

@@ -87,7 +87,7 @@ private slots:
     void cleanupTestCase() { TestDb::tearDown(); }
     void init()
     {
-        Sheet::setHeldBytes(160LL * 1024 * 1024);
+        Sheet::setHeldBytes(128LL * 1024 * 1024);
         Db::exec(QStringLiteral("delete from TGoods"));
     }
 
