@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -196,6 +197,29 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("已经改变")), qPrintable(e.message()));
         }
         QCOMPARE(goodsCount(), 0);
+    }
+
+    // A CSV in the Chinese code page is decoded a piece at a time: characters
+    // cut by the end of a piece come out whole.
+    void gb18030AcrossPieces()
+    {
+        const QString file = path(QStringLiteral("gb18030-large.csv"));
+        const QString script = QStringLiteral(
+            "import sys\n"
+            "rows = ['商品编号,商品名称'] + ['G%d,国标编码商品第%d号' % (i, i) for i in range(1, 100001)]\n"
+            "open(sys.argv[1], 'wb').write(('\\r\\n'.join(rows) + '\\r\\n').encode('gb18030'))\n");
+        QProcess py;
+        py.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file});
+        QVERIFY(py.waitForFinished(60000));
+        QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
+        QVERIFY(QFileInfo(file).size() > 2 * 1024 * 1024);
+        const Sheet sheet = SheetReader::open(file)->read(0);
+        QCOMPARE(sheet.rowCount(), 100001);
+        for (int i = 1; i <= 100000; ++i)
+            if (sheet.cell(i, 1) != QStringLiteral("国标编码商品第%1号").arg(i))
+                QFAIL(qPrintable(QStringLiteral("row %1: %2").arg(i).arg(sheet.cell(i, 1))));
+        QCOMPARE(importFile(file).imported, 100000);
+        QCOMPARE(Db::scalar(QStringLiteral("select GoodsName from TGoods where GoodsCode = 'G100000'")).toString(), QStringLiteral("国标编码商品第100000号"));
     }
 
     // A part read whole that unpacks to far more than any workbook's (the
