@@ -16,6 +16,7 @@
 #include "shell/MainFrm.h"
 #include "shell/ShellStart.h"
 #include "ui/Messages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/TypeTreeDropDown.h"
 
 #include <QAction>
@@ -330,6 +331,47 @@ private slots:
         }
         if (answer == int(Choice::Save))
             Db::exec(QStringLiteral("update TQuo set QuoBriefNote=? where QuoACode=?"), {before, quoteCode()});
+    }
+
+    // A register (收支登记) in its tab, a new document with its counterpart
+    // typed, closed by the tab's ✕: 放弃 closes storing nothing, 取消 keeps
+    // the edit, and 保存 refused for the fields still missing keeps it too.
+    void registerInMainWindow_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("放弃") << int(Choice::Discard) << true;
+        QTest::newRow("取消") << int(Choice::Cancel) << false;
+        QTest::newRow("保存 refused") << int(Choice::Save) << false;
+    }
+    void registerInMainWindow()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        const int stored = Db::scalar(QStringLiteral("select count(*) from TPayAndRec")).toInt();
+        TfrmMain main;
+        main.showAfterLogin(kToday, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const ScreenRegistry::TabInfo info = ScreenRegistry::tabInfo(QStringLiteral("TfrmPayAndRec"));
+        QPointer<QWidget> screen = main.OpenModuleTab(info.caption, info.tabName, info.kind);
+        QVERIFY(screen);
+        Messages::Recorder rec;
+        rec.choices << Choice(answer);
+        clickCommand(screen, "btnNew");
+        auto *comp = screen->findChild<QLineEdit *>(QStringLiteral("edtPrComp"));
+        QVERIFY(comp);
+        typeInto(comp, QStringLiteral("恒通机电"));
+        QTabBar *bar = main.pgcMain()->tabBar();
+        QTest::mouseClick(bar->tabButton(main.pgcMain()->currentIndex(), QTabBar::RightSide), Qt::LeftButton);
+        QCOMPARE(saveQuestions(rec), 1);
+        QCOMPARE(!screen, closes);
+        QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TPayAndRec")).toInt(), stored);
+        if (!closes) {
+            QCOMPARE(comp->text(), QStringLiteral("恒通机电"));
+            QVERIFY(screen->findChild<QAction *>(QStringLiteral("btnSave"))->isEnabled());
+            if (answer == int(Choice::Save))
+                QCOMPARE(rec.records.last().kind, Messages::Kind::Information);
+        }
     }
 
     // Several screens editing: each is asked in turn, in front when asked;
