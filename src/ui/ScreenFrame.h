@@ -26,7 +26,6 @@
 
 class ConfiguredGrid;
 class FieldBinder;
-class RecordSet;
 class QBoxLayout;
 class QLabel;
 class QMenu;
@@ -34,6 +33,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QWidget;
+class RecordSet;
 
 // Runs a command's work: a DbError (or a report error) thrown inside becomes
 // the error message (an engine's error as a Chinese sentence saying what
@@ -118,8 +118,9 @@ public:
 
     // Changes: while editing, whether a record set of the frame (its own,
     // one it binds widgets to, or one watched) holds other values than when
-    // the edit began, the defaults of a new record included (taken when the
-    // command that began the edit has run).
+    // the edit began. What the command that began the edit wrote (a new
+    // record's date and number) is not a change: the unchanged state is
+    // taken once that command has run.
     void watchChanges(RecordSet *rs);
     // Something else the user edits (a password typed, the check marks of
     // a tree): `state` tells what it holds; another value than when the
