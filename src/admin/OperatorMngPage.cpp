@@ -68,6 +68,7 @@ OperatorMngPage::OperatorMngPage(Kind kind, const QList<RightEntry> &catalogue, 
                    Guard::Logged, "edit-select-all", [this] { return hasCurrent(); }},
                   [this] { editRecord(); });
     f->toolBar()->setObjectName(QLatin1String(n("tlbOperator", "tlbRole")));
+    f->setEditCommands(QLatin1String(n("btnOperatorSave", "btnRoleSave")), QLatin1String(n("btnOperatorCancel", "btnRoleCancel")));
 
     // Edit panel.
     m_code = f->make<QLineEdit>(n("edtOperatorCode", "edtRoleCode"));
@@ -165,6 +166,18 @@ OperatorMngPage::OperatorMngPage(Kind kind, const QList<RightEntry> &catalogue, 
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     f->content()->addWidget(split, 1);
+
+    // Check marks and a typed password are edits too, beside the bound fields.
+    f->watchChanges([this] {
+        QStringList marks;
+        const QHash<QString, int> states = m_tree->states();
+        for (auto it = states.cbegin(); it != states.cend(); ++it)
+            marks << it.key() + QLatin1Char('=') + QString::number(it.value());
+        marks.sort();
+        return QVariant(marks);
+    });
+    if (m_password)
+        f->watchChanges([this] { return QVariant(m_password->text() + (m_clearPassword->isChecked() ? QStringLiteral("\n清空") : QString())); });
 
     m_count = new QLabel(this);
     m_count->setObjectName(QLatin1String(n("lblOperatorCount", "lblRoleCount")));

@@ -548,3 +548,100 @@ void RecordSet::markStored(int row)
     r.error.clear();
     emit rowChanged(row);
 }
+
+RecordSet::Snapshot RecordSet::snapshot() const
+{
+    Snapshot s;
+    s.rows = m_rows;
+    s.record = m_record;
+    s.deleted = int(m_deleted.size());
+    s.taken = true;
+    return s;
+}
+
+namespace {
+bool emptyValue(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+bool numeric(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number, a flag or the text of one ("1", "true": a check box on a
+// column that one engine reads as text, the other as a boolean).
+double asNumber(const QVariant &v, bool *ok)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            *ok = true;
+            return t.size() == 4 ? 1.0 : 0.0;
+        }
+    }
+    return v.toDouble(ok);
+}
+
+// The text a value is stored as, the same on both engines: a date read
+// from SQLite is text, one a date field writes is a QDate.
+QString storedText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+// The same value for the user, whatever type the engine or the widget gave it.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool ea = emptyValue(a), eb = emptyValue(b);
+    if (ea || eb)
+        return ea && eb;
+    if (a == b)
+        return true;
+    if (numeric(a) || numeric(b)) {
+        bool oka = false, okb = false;
+        const double da = asNumber(a, &oka), db = asNumber(b, &okb);
+        return oka && okb && qFuzzyCompare(1.0 + da, 1.0 + db);
+    }
+    return storedText(a) == storedText(b);
+}
+} // namespace
+
+bool RecordSet::differsFrom(const Snapshot &before) const
+{
+    if (!before.taken)
+        return false;
+    if (int(m_deleted.size()) != before.deleted || m_rows.size() != before.rows.size())
+        return true;
+    // Untouched rows are still shared with the snapshot.
+    if (m_rows.constData() == before.rows.constData())
+        return false;
+    const int columns = m_record.count();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Values &now = m_rows.at(i).values;
+        const Values &then = before.rows.at(i).values;
+        if (now.cols.constData() == then.cols.constData() && now.vals.constData() == then.vals.constData())
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            // The statement may have been read again meanwhile: match by name.
+            const int old = before.record.indexOf(m_record.fieldName(c));
+            if (!sameValue(now.at(c), old >= 0 ? then.at(old) : QVariant()))
+                return true;
+        }
+    }
+    return false;
+}

@@ -110,6 +110,13 @@ public:
     // are what the database holds now (nothing pending for applyUpdates).
     void markStored(int row);
 
+    // The rows as they stand now, to tell later whether the user really
+    // changed anything since (a value typed and typed back is no change).
+    // Cheap: the copy shares the rows until one side changes them.
+    class Snapshot;
+    Snapshot snapshot() const;
+    bool differsFrom(const Snapshot &before) const;
+
 signals:
     void rowsAboutToBeInserted(int first, int last);
     void rowsInserted(int first, int last);
@@ -164,6 +171,14 @@ private:
     bool m_unprepared = false;
     bool m_returnedResult = false;
     int m_rowsAffected = -1;
+};
+
+class RecordSet::Snapshot {
+    friend class RecordSet;
+    QVector<RecordSet::Row> rows;
+    QSqlRecord record;
+    int deleted = 0;
+    bool taken = false;
 };
 
 // `v` as column `field` of `tableRecord` takes it when bound (a boolean, an

@@ -55,6 +55,7 @@ ChargeSheetPane::ChargeSheetPane(DocumentEditor *editor, QWidget *parent) : Stat
     f->addCommand({"btnPcSave", QStringLiteral("保存 &S"), QString(), Guard::Logged, "document-save"}, [this] { saveSheet(); });
     // The edit state ends with 保存; the cancel command is never shown.
     f->makeCommand({"btnPcCancel", QStringLiteral("取消 &C"), QString(), Guard::Logged, "edit-undo"}, [this] { cancel(); })->setVisible(false);
+    f->setEditCommands(QStringLiteral("btnPcSave"), QStringLiteral("btnPcCancel"));
     f->addSeparator();
     f->addCommand({"btnPcRate", QStringLiteral("费率 &Y"), kRateRight, Guard::Logged, "view-list-ordered",
                    [this] { return pcId().isValid(); }},

@@ -34,6 +34,7 @@ ComponentPane::ComponentPane(DocumentEditor *editor, QWidget *parent) : StatePan
                   [this] { deleteComponent(); });
     f->addCommand({"btnItemCancel", QStringLiteral("取消 &C"), QString(), Guard::Logged, "edit-undo"}, [this] { cancel(); });
     f->addCommand({"btnItemSave", QStringLiteral("保存 &S"), QString(), Guard::Logged, "document-save"}, [this] { save(); });
+    f->setEditCommands(QStringLiteral("btnItemSave"), QStringLiteral("btnItemCancel"));
     f->addSeparator();
     f->addCommand({"btnItemExport", QStringLiteral("导出 &E"), r.componentExport, Guard::Logged, "document-save-as"},
                   [this] { exportComponents(); });

@@ -120,6 +120,7 @@ ContractRecordPane::ContractRecordPane(DocumentEditor *editor, const Layout &lay
     f->addCommand({nDelete.constData(), QStringLiteral("删除 &D"), QString(), Guard::Logged, "edit-delete"}, [this] { deleteRecord(); });
     f->addCommand({nCancel.constData(), QStringLiteral("取消 &C"), QString(), Guard::Logged, "edit-undo"}, [this] { cancel(); });
     f->addCommand({nSave.constData(), QStringLiteral("保存 &S"), QString(), Guard::Logged, "document-save"}, [this] { save(); });
+    f->setEditCommands(QString::fromLatin1(nSave), QString::fromLatin1(nCancel));
     f->addSeparator();
     f->addCommand({nExport.constData(), QStringLiteral("导出 &E"), QString(), Guard::Logged, "document-save-as"}, [this] { exportRecords(); });
     f->addPrintCommand({nPrint.constData(), QStringLiteral("打印 &P"), QString(), Guard::Enable, "document-print"}, 21,

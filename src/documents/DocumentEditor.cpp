@@ -494,8 +494,8 @@ void DocumentEditor::declareStates()
         {"btnPrint", true, false},
         {"btnExport", true, false},
         {"btnRefresh", true, false},
-        // Closing would drop what is being edited.
-        {"btnClose", true, false},
+        // Closing while editing asks first whether to save what was changed.
+        {"btnClose", true, true},
     });
     for (QWidget *b : std::as_const(m_editButtons))
         f->declareStates({{b, false, true}});

@@ -281,6 +281,8 @@ void TfrmKeTi::choose(Choice choice)
 
 void TfrmKeTi::reject()
 {
+    if (!ScreenFrame::confirmCloseAll(this))
+        return;
     // Closing drops what was not saved.
     if (m_rs->state() == RecordSet::State::Edit || m_rs->state() == RecordSet::State::Insert)
         m_rs->cancel();

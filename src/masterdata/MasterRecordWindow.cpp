@@ -123,6 +123,9 @@ void MasterRecordWindow::discard()
 
 void MasterRecordWindow::reject()
 {
+    // Asked before the list row goes back to what it was.
+    if (!ScreenFrame::confirmCloseAll(this))
+        return;
     discard();
     RecordWindow::reject();
 }

@@ -14,6 +14,7 @@
 #include "core/SheetImport.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
+#include "ui/ScreenFrame.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QApplication>
@@ -485,6 +486,9 @@ void TfrmMain::runBuiltin(const QString &kind)
     else if (kind == QLatin1String("Exit"))
         close();
     else if (kind == QLatin1String("ChangeOperator")) {
+        // The next operator never sees, nor loses, this one's unsaved work.
+        if (!confirmCloseTabs())
+            return;
         hide();
         CloseAllTabs();
         emit changeOperatorRequested();
@@ -596,12 +600,42 @@ void TfrmMain::screenGone(QWidget *page)
     dropEmptyPgc();
 }
 
-void TfrmMain::OnTabClose(int index)
+bool TfrmMain::OnTabClose(int index)
 {
     if (!m_pgc)
-        return;
+        return true;
     if (index < 0)
         index = m_pgc->currentIndex();
+    QWidget *page = m_pgc->widget(index);
+    if (!page)
+        return true;
+    if (!ScreenFrame::confirmCloseAll(page))
+        return false;
+    // The question may have run a save that closed the screen itself.
+    if (m_pgc && m_pgc->indexOf(page) >= 0)
+        dropTab(m_pgc->indexOf(page));
+    return true;
+}
+
+bool TfrmMain::confirmCloseTabs()
+{
+    for (int i = 0; m_pgc && i < m_pgc->count(); ++i) {
+        QWidget *page = m_pgc->widget(i);
+        bool asks = false;
+        for (ScreenFrame *f : page->findChildren<ScreenFrame *>())
+            asks = asks || f->hasChanges();
+        if (!asks)
+            continue;
+        // The user sees which screen the question is about.
+        m_pgc->setCurrentIndex(i);
+        if (!ScreenFrame::confirmCloseAll(page))
+            return false;
+    }
+    return true;
+}
+
+void TfrmMain::dropTab(int index)
+{
     QWidget *page = m_pgc->widget(index);
     if (!page)
         return;
@@ -627,7 +661,7 @@ void TfrmMain::dropEmptyPgc()
 void TfrmMain::CloseAllTabs()
 {
     while (m_pgc && m_pgc->count() > 0)
-        OnTabClose(0);
+        dropTab(0);
     dropEmptyPgc();
 }
 
@@ -691,6 +725,11 @@ void TfrmMain::updateClock()
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    // 退出系统 and the close box alike: unsaved work is asked about first.
+    if (isVisible() && !confirmCloseTabs()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
 }

@@ -51,8 +51,15 @@ public:
     // Shows the screen of `kind` in its tab (one per kind) and activates it.
     QWidget *OpenModuleTab(const QString &caption, const QString &name, const QString &kind);
     // Frees a tab (the active one for -1) with its screen; the tab control
-    // goes with its last tab.
-    void OnTabClose(int index = -1);
+    // goes with its last tab. A screen editing with changes asks
+    // "保存 / 放弃 / 取消" first; false when the tab stays.
+    bool OnTabClose(int index = -1);
+    // Asks every screen editing with changes in turn, showing its tab
+    // (退出系统, the window's close box, 变更操作员); false at the first
+    // that is kept open, which stays in front.
+    bool confirmCloseTabs();
+    // Frees every tab without asking (after confirmCloseTabs, or when the
+    // login window is shown again).
     void CloseAllTabs();
     QTabWidget *pgcMain() const { return m_pgc; }
     QWidget *screen(const QString &kind) const { return m_screens.value(kind); }
@@ -86,6 +93,7 @@ private:
     void run(const ShellCommand &c);
     void runBuiltin(const QString &kind);
     void screenGone(QWidget *page);
+    void dropTab(int index);
     void dropEmptyPgc();
     // Never larger than the screen's available area.
     void keepWithinScreen();

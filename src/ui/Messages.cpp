@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 Messages::Recorder *&recorder()
@@ -42,14 +43,21 @@ void Messages::setParent(QWidget *parent)
     parentWidget() = parent;
 }
 
-bool Messages::show(Kind kind, const QString &title, const QString &text)
+Messages::Recorder *Messages::recording(Kind kind, const QString &title, const QString &text)
 {
-    if (Recorder *r = recorder()) {
+    Recorder *r = recorder();
+    if (r) {
         r->records.append({kind, title, text});
         if (r->onRecord)
             r->onRecord(r->records.last());
-        return kind == Kind::Question ? r->answer : true;
     }
+    return r;
+}
+
+bool Messages::show(Kind kind, const QString &title, const QString &text)
+{
+    if (Recorder *r = recording(kind, title, text))
+        return kind == Kind::Question ? r->answer : true;
     QWidget *parent = parentWidget() ? parentWidget().data() : QApplication::activeWindow();
     QMessageBox box(parent);
     box.setWindowTitle(title);
@@ -72,6 +80,8 @@ bool Messages::show(Kind kind, const QString &title, const QString &text)
     case Kind::Error:
         box.setIcon(QMessageBox::Critical);
         break;
+    case Kind::SaveQuestion:
+        break;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
@@ -81,6 +91,31 @@ bool Messages::show(Kind kind, const QString &title, const QString &text)
 
 void Messages::info(const QString &text, const QString &title) { show(Kind::Information, title, text); }
 bool Messages::ask(const QString &text, const QString &title) { return show(Kind::Question, title, text); }
+Messages::Choice Messages::askSave(const QString &text, const QString &title)
+{
+    if (Recorder *r = recording(Kind::SaveQuestion, title, text))
+        return r->choices.isEmpty() ? r->choice : r->choices.takeFirst();
+    QWidget *parent = parentWidget() ? parentWidget().data() : QApplication::activeWindow();
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    QPushButton *save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    save->setObjectName(QStringLiteral("btnSave"));
+    discard->setObjectName(QStringLiteral("btnDiscard"));
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return Choice::Save;
+    if (box.clickedButton() == discard)
+        return Choice::Discard;
+    return Choice::Cancel;
+}
+
 void Messages::warn(const QString &text, const QString &title) { show(Kind::Warning, title, text); }
 void Messages::error(const QString &text, const QString &title) { show(Kind::Error, title, text); }
 

@@ -19,7 +19,7 @@ void ModuleScreen::SetEdit()
 
 bool ModuleScreen::closeScreen()
 {
-    if (editing())
+    if (!ScreenFrame::confirmCloseAll(this))
         return false;
     // The main window watches for the screen's deletion and drops its tab.
     deleteLater();

@@ -19,7 +19,8 @@ public:
     virtual void SetDefault();
     virtual void SetEdit();
     bool editing() const { return m_frame->editing(); }
-    // Closes the screen with its tab; refused (false) while editing.
+    // Closes the screen with its tab. An edit with changes asks
+    // "保存 / 放弃 / 取消" first; false when it stays open.
     bool closeScreen();
 
 private:

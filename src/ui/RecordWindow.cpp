@@ -17,3 +17,10 @@ void RecordWindow::SetEdit()
 {
     m_frame->applyState(EditState::Edit);
 }
+
+void RecordWindow::reject()
+{
+    if (!ScreenFrame::confirmCloseAll(this))
+        return;
+    QDialog::reject();
+}

@@ -2,7 +2,9 @@
 // The base of every modal window of the program (record windows,
 // dictionaries, settings, tools): a dialog carrying the window class name as
 // objectName, its caption and a ScreenFrame. Escape closes it, as "关闭 &C"
-// does. Registered with ScreenRegistry::registerModal.
+// and the window's close box do; all three go through reject(), which asks
+// "保存 / 放弃 / 取消" first while an edit has changes. Registered with
+// ScreenRegistry::registerModal.
 
 #include "ScreenFrame.h"
 
@@ -17,6 +19,9 @@ public:
     virtual void SetDefault();
     virtual void SetEdit();
     bool editing() const { return m_frame->editing(); }
+    // Closes the window unless an edit with changes is kept open by the
+    // question (取消, or a save that failed).
+    void reject() override;
 
 private:
     ScreenFrame *m_frame;

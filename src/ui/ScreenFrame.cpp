@@ -33,7 +33,14 @@ bool TryDb(const std::function<void()> &work)
     return false;
 }
 
-ScreenFrame::ScreenFrame(QWidget *host) : QObject(host), m_host(host)
+struct ScreenFrame::Changes {
+    QList<QPointer<RecordSet>> watched;
+    QHash<RecordSet *, RecordSet::Snapshot> unchanged;
+    QList<std::function<QVariant()>> sources;
+    QVariantList sourcesBefore;
+};
+
+ScreenFrame::ScreenFrame(QWidget *host) : QObject(host), m_host(host), m_changes(std::make_unique<Changes>())
 {
     m_layout = new QVBoxLayout(host);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -78,11 +85,16 @@ QAction *ScreenFrame::create(const Command &c, std::function<void()> handler)
     if (c.when)
         a->setPrecondition(c.when);
     if (handler)
-        connect(a, &GuardedAction::granted, this, [h = std::move(handler)] {
+        connect(a, &GuardedAction::granted, this, [this, h = std::move(handler)] {
             // A tool-bar button leaves the focus where it is: a date still
             // being typed counts before the command, and one refused stops it.
+            const bool wasEditing = editing();
             if (CommitTypedInput())
                 TryDb(h);
+            // What the command that began the edit wrote (a new record's
+            // date and number) is no change of the user's.
+            if (!wasEditing && editing())
+                markUnchanged();
         });
     if (c.guard == Guard::Enable && !a->permitted())
         a->setEnabled(false);
@@ -231,8 +243,110 @@ void ScreenFrame::declareInputs(const QList<QWidget *> &inputs)
 
 void ScreenFrame::applyState(EditState::Mode mode)
 {
+    const bool began = mode == EditState::Edit && !editing();
     m_states.apply(mode);
     enforceRights();
+    if (began)
+        markUnchanged();
+    else if (mode == EditState::Browse)
+        m_changes->unchanged.clear();
+}
+
+void ScreenFrame::watchChanges(RecordSet *rs)
+{
+    if (!rs || m_changes->watched.contains(rs))
+        return;
+    m_changes->watched << rs;
+    if (editing())
+        m_changes->unchanged.insert(rs, rs->snapshot());
+}
+
+void ScreenFrame::watchChanges(std::function<QVariant()> state)
+{
+    m_changes->sources << std::move(state);
+    m_changes->sourcesBefore << m_changes->sources.last()();
+}
+
+void ScreenFrame::markUnchanged()
+{
+    m_changes->unchanged.clear();
+    for (int i = 0; i < m_changes->sources.size(); ++i)
+        m_changes->sourcesBefore[i] = m_changes->sources.at(i)();
+    for (const QPointer<RecordSet> &rs : std::as_const(m_changes->watched))
+        if (rs)
+            m_changes->unchanged.insert(rs, rs->snapshot());
+}
+
+bool ScreenFrame::hasChanges() const
+{
+    if (!editing())
+        return false;
+    for (const QPointer<RecordSet> &rs : m_changes->watched)
+        if (rs && rs->differsFrom(m_changes->unchanged.value(rs)))
+            return true;
+    for (int i = 0; i < m_changes->sources.size(); ++i)
+        if (m_changes->sources.at(i)() != m_changes->sourcesBefore.at(i))
+            return true;
+    return false;
+}
+
+void ScreenFrame::setEditCommands(const QString &save, const QString &cancel)
+{
+    m_saveCommand = save;
+    m_cancelCommand = cancel;
+}
+
+bool ScreenFrame::confirmClose()
+{
+    if (!editing())
+        return true;
+    // A date still being typed is part of the edit; one refused keeps the screen open.
+    if (!CommitTypedInput())
+        return false;
+    if (!hasChanges())
+        return true;
+    QString caption = m_host->window()->windowTitle();
+    for (QWidget *w = m_host; w; w = w->parentWidget())
+        if (!w->windowTitle().isEmpty()) {
+            caption = w->windowTitle();
+            break;
+        }
+    const QString text = caption.isEmpty() ? QStringLiteral("数据已经修改，是否保存？")
+                                           : QStringLiteral("“%1”的数据已经修改，是否保存？").arg(caption);
+    switch (Messages::askSave(text)) {
+    case Messages::Choice::Save:
+        // A save refused (a required field) or failed leaves the edit open.
+        if (QAction *a = command(m_saveCommand); a && a->isEnabled())
+            a->trigger();
+        return !editing();
+    case Messages::Choice::Discard:
+        // A cancel command kept off the tool bar still cancels; without
+        // one that may run, the closing itself drops the edit.
+        if (QAction *a = command(m_cancelCommand); a && a->isEnabled()) {
+            a->trigger();
+            return !editing();
+        }
+        return true;
+    case Messages::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool ScreenFrame::confirmCloseAll(QWidget *screen)
+{
+    if (!screen)
+        return true;
+    QList<ScreenFrame *> frames;
+    if (auto *own = screen->findChild<ScreenFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        frames << own;
+    for (ScreenFrame *f : screen->findChildren<ScreenFrame *>())
+        if (!frames.contains(f))
+            frames << f;
+    for (ScreenFrame *f : std::as_const(frames))
+        if (!f->confirmClose())
+            return false;
+    return true;
 }
 
 void ScreenFrame::enforceRights()
@@ -248,6 +362,7 @@ RecordSet *ScreenFrame::addRecordSet(const char *name)
 {
     auto *rs = new RecordSet(m_host);
     rs->setObjectName(QLatin1String(name));
+    watchChanges(rs);
     return rs;
 }
 
@@ -266,8 +381,10 @@ ConfiguredGrid *ScreenFrame::addGrid(const char *name, int gridId, RecordSet *rs
 FieldBinder *ScreenFrame::binder(RecordSet *rs)
 {
     FieldBinder *&b = m_binders[rs];
-    if (!b)
+    if (!b) {
         b = new FieldBinder(rs, this);
+        watchChanges(rs);
+    }
     return b;
 }
 

@@ -4,8 +4,9 @@
 // plumbing: the tool bar and its guarded commands, the browse/edit state
 // table declared once as data, the record sets with their configured grids
 // (by GridID) and the binding of edit widgets to fields of the current row,
-// the print menu (by PrintID), the tip line, keys that act as commands, and
-// the one place where a database error inside a command becomes a message.
+// the print menu (by PrintID), the tip line, keys that act as commands, the
+// one place where a database error inside a command becomes a message, and
+// the question "保存 / 放弃 / 取消" before an edit with changes is closed.
 // The screen's own file then holds only its behaviour.
 
 #include "EditState.h"
@@ -18,8 +19,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 
 class ConfiguredGrid;
 class FieldBinder;
@@ -113,6 +116,32 @@ public:
     EditState::Mode mode() const { return m_states.mode(); }
     bool editing() const { return m_states.mode() == EditState::Edit; }
 
+    // Changes: while editing, whether a record set of the frame (its own,
+    // one it binds widgets to, or one watched) holds other values than when
+    // the edit began. What the command that began the edit wrote (a new
+    // record's date and number) is not a change: the unchanged state is
+    // taken once that command has run.
+    void watchChanges(RecordSet *rs);
+    // Something else the user edits (a password typed, the check marks of
+    // a tree): `state` tells what it holds; another value than when the
+    // edit began is a change.
+    void watchChanges(std::function<QVariant()> state);
+    bool hasChanges() const;
+    // What the record sets hold now is what changes are told from.
+    void markUnchanged();
+    // The commands that save and cancel the edit ("btnSave", "btnCancel"
+    // unless a screen names its own).
+    void setEditCommands(const QString &save, const QString &cancel);
+    // Before the screen closes, whichever way: an edit with changes asks
+    // "保存 / 放弃 / 取消". 保存 runs the save command, 放弃 the cancel
+    // command; true when the screen may close now (saved, discarded, or
+    // nothing to ask). 取消, or a save that failed or was refused, keeps
+    // the edit as it was.
+    bool confirmClose();
+    // The same for every frame in `screen` (its own first, then those of
+    // its panes), each asked in turn; false at the first one kept open.
+    static bool confirmCloseAll(QWidget *screen);
+
     // Record sets and their grids.
     RecordSet *addRecordSet(const char *name);
     // A configured grid named `name` laid out from grid definition `gridId`
@@ -164,6 +193,11 @@ private:
     QAction *m_printAction = nullptr;
     TMPonChick *m_printParam = nullptr;
     QHash<RecordSet *, FieldBinder *> m_binders;
+    // The watched record sets and what they held when the edit began.
+    struct Changes;
+    std::unique_ptr<Changes> m_changes;
+    QString m_saveCommand = QStringLiteral("btnSave");
+    QString m_cancelCommand = QStringLiteral("btnCancel");
     QHash<ConfiguredGrid *, TDicGrid> m_gridDefs;
     QLabel *m_tipLine = nullptr;
     QTimer *m_tipTimer = nullptr;

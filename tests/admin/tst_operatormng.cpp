@@ -259,9 +259,21 @@ void TestOperatorMng::registeredWithItsStates()
     QVERIFY(!child<QLineEdit>(&w, "edtOperatorTel")->isReadOnly());
     QVERIFY(child<QComboBox>(&w, "cbbOperatorRole")->isEnabled());
     QVERIFY(!w.operatorPage()->grid()->isEnabled());
-    // The other tab cannot be reached and the screen does not close while editing.
+    // The other tab cannot be reached; closing an edit with changes asks
+    // first, and 取消 keeps the screen editing with what was typed.
     QVERIFY(!tabs->tabBar()->isEnabled());
-    QVERIFY(!w.closeScreen());
+    {
+        Messages::Recorder ask;
+        auto *tel = child<QLineEdit>(&w, "edtOperatorTel");
+        const QString before = tel->text();
+        tel->setFocus();
+        QTest::keyClicks(tel, QStringLiteral("9"));
+        QVERIFY(!w.closeScreen());
+        QCOMPARE(ask.records.size(), 1);
+        QCOMPARE(ask.records.first().kind, Messages::Kind::SaveQuestion);
+        QVERIFY(w.operatorPage()->editing());
+        QCOMPARE(tel->text(), before + QStringLiteral("9"));
+    }
     // "选择 &K" runs the edit command again, with its right and log row.
     const int logs = Db::scalar(QStringLiteral("select count(*) from SysLog where LogACode = 'S01M03A02'")).toInt();
     QVERIFY(trigger(&w, "btnOperatorChoose"));

@@ -247,7 +247,8 @@ void TestQuote::statesOfBrowseAndEdit()
 
     QVERIFY(trigger(w.get(), "btnEdit"));
     QVERIFY(w->editing());
-    QCOMPARE(enabled(header), (QStringList{"btnAddLine", "btnDeleteLine", "btnSave", "btnCancel", "btnCopy"}));
+    // 关闭 stays: closing an edit with changes asks whether to save them.
+    QCOMPARE(enabled(header), (QStringList{"btnAddLine", "btnDeleteLine", "btnSave", "btnCancel", "btnClose", "btnCopy"}));
     QVERIFY(!child<QLineEdit>(w.get(), "edtQuoTitle")->isReadOnly());
     // Never typed: the number, the maker, the audit and edit stamps.
     for (const char *n : {"edtQuoACode", "edtQuoDate", "edtQuoMaker", "edtAuditer", "edtAuditDate", "edtQuoUpDateMen", "edtQuoUpDateDate",

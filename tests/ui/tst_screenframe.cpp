@@ -161,7 +161,9 @@ private slots:
         QVERIFY(s.kind->isEnabled());
         QVERIFY(!s.grid->isEnabled());
         QVERIFY(s.editing());
-        QVERIFY(!s.closeScreen());   // not while editing
+        // Editing without changes: nothing to ask before closing.
+        QVERIFY(!s.f()->hasChanges());
+        QVERIFY(s.f()->confirmClose());
     }
 
     void bindingWritesTheCurrentRow()
