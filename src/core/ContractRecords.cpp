@@ -227,13 +227,12 @@ void ContractRecords::openWarnings(RecordSet *rs, const WarningQuery &query, int
     if (query.queue) {
         where << QStringLiteral("(TPactWarning.PwFinish is null or TPactWarning.PwFinish=false)");
     } else {
-        const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
         for (const auto &t : query.texts) {
             if (t.second.isEmpty())
                 continue;
             if (!kWarningSearchColumns.contains(t.first, Qt::CaseInsensitive))
                 throw DbError(QStringLiteral("不能按“%1”查询预警。").arg(t.first));
-            where << QStringLiteral("TPactWarning.") + Db::ident(t.first) + like + LikeEscape();
+            where << Db::matchSql(QStringLiteral("TPactWarning.") + Db::ident(t.first));
             binds << LikeContains(t.second);
         }
         // The validity period overlaps the dates asked for.

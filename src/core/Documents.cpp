@@ -287,7 +287,7 @@ void whereContains(const QStringList &columns, const QString &text, QString *sql
     const QString like = QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
     QStringList parts;
     for (const QString &c : columns) {
-        parts << c + QStringLiteral(" like ? escape '\\'");
+        parts << Db::matchSql(c);
         *binds << like;
     }
     *sql += QStringLiteral(" where ") + parts.join(QStringLiteral(" or "));

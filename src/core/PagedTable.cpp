@@ -132,8 +132,7 @@ void PagedTable::openSearch(RecordSet *rs, const PagedSource &s, const QString &
                 parts << QStringLiteral("coalesce(%1.%2, '')").arg(Db::ident(s.table), Db::ident(c));
             for (int i = 1; i < parts.size(); ++i)
                 *binds << QString(QChar(1));
-            const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
-            where << QLatin1Char('(') + parts.join(QStringLiteral(" || ? || ")) + QLatin1Char(')') + like + LikeEscape();
+            where << Db::matchSql(QLatin1Char('(') + parts.join(QStringLiteral(" || ? || ")) + QLatin1Char(')'));
             *binds << LikeContains(text);
         }
         const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));

@@ -188,10 +188,10 @@ QString condition(const RegisterCriterion &c, const QString &value, QVariantList
     switch (c.match) {
     case RegisterCriterion::Contains:
         *binds << QStringLiteral("%") + Db::likeEscape(value) + QStringLiteral("%");
-        return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+        return QStringLiteral(" and ") + Db::matchSql(column);
     case RegisterCriterion::Like:
         *binds << Db::likeEscape(value);
-        return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+        return QStringLiteral(" and ") + Db::matchSql(column);
     case RegisterCriterion::NumberEquals: {
         bool ok = false;
         const double d = value.trimmed().toDouble(&ok);
@@ -202,7 +202,7 @@ QString condition(const RegisterCriterion &c, const QString &value, QVariantList
     }
     case RegisterCriterion::NumberTextContains:
         *binds << QStringLiteral("%") + Db::likeEscape(value.trimmed()) + QStringLiteral("%");
-        return QStringLiteral(" and cast(%1 as text) like ? escape '\\'").arg(column);
+        return QStringLiteral(" and ") + Db::matchSql(QStringLiteral("cast(%1 as text)").arg(column));
     }
     return QString();
 }
@@ -463,12 +463,12 @@ QList<QVariantMap> RegisterStore::counterpartsNamed(const QString &partial, int 
     const QString pattern = QStringLiteral("%") + Db::likeEscape(partial) + QStringLiteral("%");
     const QString name = Session::current().operatorName;
     QVariantList binds{pattern, QStringLiteral("客户")};
-    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh, ClientContact, ClientContactMP, ClientTel, ClientAddress, ClientZip from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
+    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh, ClientContact, ClientContactMP, ClientTel, ClientAddress, ClientZip from TClient where (") + Db::matchSql(QStringLiteral("ClientName")) + QStringLiteral(" and ClientFlag = ?");
     if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
         binds << name;
     }
-    sql += QStringLiteral(") or (ClientName like ? escape '\\' and ClientFlag = ?");
+    sql += QStringLiteral(") or (") + Db::matchSql(QStringLiteral("ClientName")) + QStringLiteral(" and ClientFlag = ?");
     binds << pattern << QStringLiteral("供应商");
     if (!NoAuthority(QStringLiteral("S03B03B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
