@@ -1,5 +1,6 @@
 #include "RegisterStore.h"
 #include "Database.h"
+#include "KeysetPackets.h"
 #include "NumberedSave.h"
 #include "Numbering.h"
 #include "RecordSet.h"
@@ -454,6 +455,22 @@ void RegisterStore::search(RecordSet *rs, const RegisterDef &def, const SearchIn
 {
     QVariantList binds;
     const QString sql = searchSql(def, in, &binds);
+    // A search of documents in the order of their identity reads packet by
+    // packet after the last identity read, so the first rows come at once
+    // however many documents match; the others keep their own order.
+    if (def.searchBase != RegisterDef::SearchBase::Lines && def.searchOrder().compare(def.idColumn, Qt::CaseInsensitive) == 0) {
+        const qsizetype where = sql.indexOf(QStringLiteral(" where 1=1"));
+        const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
+        KeysetQuery q;
+        q.select = sql.left(where);
+        q.where << sql.mid(where + 7, order - where - 7);
+        q.binds = binds;
+        q.keyExpr = QStringLiteral("b.") + id(def.idColumn);
+        q.keyField = def.idColumn;
+        q.descending = def.searchDescending;
+        KeysetPackets::open(rs, q, rs->packetRec());
+        return;
+    }
     rs->setQuery(sql, binds);
     rs->open();
 }
