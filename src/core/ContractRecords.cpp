@@ -1,5 +1,6 @@
 #include "ContractRecords.h"
 #include "Database.h"
+#include "KeysetPackets.h"
 #include "NumberedSave.h"
 #include "Numbering.h"
 #include "PagedTable.h"
@@ -227,13 +228,12 @@ void ContractRecords::openWarnings(RecordSet *rs, const WarningQuery &query, int
     if (query.queue) {
         where << QStringLiteral("(TPactWarning.PwFinish is null or TPactWarning.PwFinish=false)");
     } else {
-        const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
         for (const auto &t : query.texts) {
             if (t.second.isEmpty())
                 continue;
             if (!kWarningSearchColumns.contains(t.first, Qt::CaseInsensitive))
                 throw DbError(QStringLiteral("不能按“%1”查询预警。").arg(t.first));
-            where << QStringLiteral("TPactWarning.") + Db::ident(t.first) + like + LikeEscape();
+            where << Db::matchSql(QStringLiteral("TPactWarning.") + Db::ident(t.first));
             binds << LikeContains(t.second);
         }
         // The validity period overlaps the dates asked for.
@@ -254,12 +254,23 @@ void ContractRecords::openWarnings(RecordSet *rs, const WarningQuery &query, int
         else if (query.overAll == 1)
             where << QStringLiteral("TPactWarning.PwOverAll=true");
     }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    sql += query.queue ? QStringLiteral(" order by PwState, TPactWarning.PwEDate nulls last, TPactWarning.PwBDate nulls last, TPactWarning.PwID")
-                       : QStringLiteral(" order by TPactWarning.PwID");
     // Packet by packet, each a statement of its own: the first rows show at
     // once however many warnings wait (PostgreSQL would take a whole result).
+    if (!query.queue) {
+        KeysetQuery q;
+        q.select = sql;
+        q.where = where;
+        q.binds = binds;
+        q.keyExpr = QStringLiteral("TPactWarning.PwID");
+        q.keyField = QStringLiteral("PwID");
+        KeysetPackets::open(rs, q, packet);
+        return;
+    }
+    // The queue is ordered by state and dates (the unfinished warnings of
+    // the operator's scope: few), read on by position.
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by PwState, TPactWarning.PwEDate nulls last, TPactWarning.PwBDate nulls last, TPactWarning.PwID");
     packet = qMax(1, packet);
     rs->setQuery(sql + QStringLiteral(" limit ?"), binds + QVariantList{packet});
     rs->setPacketRec(packet);

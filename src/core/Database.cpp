@@ -310,6 +310,11 @@ QString Db::placeholders(int n)
     return out;
 }
 
+QString Db::matchSql(const QString &expr)
+{
+    return expr + (sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ? escape '\\'") : QStringLiteral(" like ? escape '\\'"));
+}
+
 QString Db::likeEscape(const QString &text)
 {
     QString out;

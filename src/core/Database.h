@@ -70,6 +70,10 @@ public:
     // Text to be matched literally by "like ? escape '\'": the escape
     // character, "%" and "_" get a backslash in front.
     static QString likeEscape(const QString &text);
+    // The one rule every search matches typed text by: "<expr> like ?" with
+    // the escape of likeEscape, ignoring the case of ASCII letters on both
+    // engines (SQLite's like does so by itself; PostgreSQL's needs ilike).
+    static QString matchSql(const QString &expr);
     // "?,?,?": n markers for the values of an insert.
     static QString placeholders(int n);
 

@@ -49,12 +49,11 @@ Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
     QVariantList goodsBinds;
     out.where = QStringLiteral(" TQuo.QuoFlag=?");
     out.binds << kind.flag;
-    const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
     for (const auto &col : qualified()) {
         for (const auto &t : c.texts) {
             if (t.first.compare(col.first, Qt::CaseInsensitive) != 0 || t.second.isEmpty())
                 continue;
-            const QString cond = QStringLiteral(" and %1.%2%3%4").arg(col.second, col.first, like, LikeEscape());
+            const QString cond = QStringLiteral(" and ") + Db::matchSql(col.second + QLatin1Char('.') + col.first);
             out.where += cond;
             out.binds << LikeContains(t.second);
             if (col.second == QLatin1String("TGoods")) {

@@ -1,4 +1,5 @@
 #include "Documents.h"
+#include "KeysetPackets.h"
 #include "ChargeSheets.h"
 #include "Database.h"
 #include "Lookups.h"
@@ -278,19 +279,19 @@ void deleteLineItems(const QSqlDatabase &db, const DocumentKind &kind, const QLi
 
 struct SourceMissing {};
 
-// " where a like ? or b like ? ..." matching `text` literally inside any of
+// "(a like ? or b like ? ...)" matching `text` literally inside any of
 // `columns`; nothing for an empty text (every row).
-void whereContains(const QStringList &columns, const QString &text, QString *sql, QVariantList *binds)
+void whereContains(const QStringList &columns, const QString &text, KeysetQuery *q)
 {
     if (text.isEmpty())
         return;
     const QString like = QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
     QStringList parts;
     for (const QString &c : columns) {
-        parts << c + QStringLiteral(" like ? escape '\\'");
-        *binds << like;
+        parts << Db::matchSql(c);
+        q->binds << like;
     }
-    *sql += QStringLiteral(" where ") + parts.join(QStringLiteral(" or "));
+    q->where << QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 } // namespace
@@ -602,24 +603,26 @@ QString Documents::copy(const DocumentKind &target, const QString &sourceCode, c
 
 void Documents::searchGoods(RecordSet *rs, const QString &text)
 {
-    QString sql = QStringLiteral("select %1,b.TypeID,b.TypeGroup,b.TypeCode,b.TypeName from TGoods"
-                                 " left join DicType b on b.TypeGroup=? and TGoods.GoodsType=b.TypeCode")
-                      .arg(goodsColumns(QStringLiteral("TGoods")));
-    QVariantList binds{kGoodsGroup};
-    whereContains({QStringLiteral("GoodsName"), QStringLiteral("GoodsSpec"), QStringLiteral("GoodsModel")}, text, &sql, &binds);
-    // No order: the first packet comes as soon as it is found, without
-    // sorting every match first.
-    rs->setQuery(sql, binds);
-    rs->open();
+    KeysetQuery q;
+    q.select = QStringLiteral("select %1,b.TypeID,b.TypeGroup,b.TypeCode,b.TypeName from TGoods"
+                              " left join DicType b on b.TypeGroup=? and TGoods.GoodsType=b.TypeCode")
+                   .arg(goodsColumns(QStringLiteral("TGoods")));
+    q.binds << kGoodsGroup;
+    whereContains({QStringLiteral("TGoods.GoodsName"), QStringLiteral("TGoods.GoodsSpec"), QStringLiteral("TGoods.GoodsModel")}, text, &q);
+    // In the order of the key, packet by packet: the first packet comes as
+    // soon as it is found, without sorting every match first.
+    q.keyExpr = QStringLiteral("TGoods.GoodsID");
+    q.keyField = QStringLiteral("GoodsID");
+    KeysetPackets::open(rs, q, rs->packetRec());
 }
 
 void Documents::searchCounterparts(RecordSet *rs, const QString &text)
 {
-    QString sql = QStringLiteral("select * from TClient");
-    QVariantList binds;
-    whereContains({QStringLiteral("ClientName"), QStringLiteral("ClientLegal"), QStringLiteral("ClientContact")}, text, &sql, &binds);
-    rs->setQuery(sql, binds);
-    rs->open();
+    KeysetQuery q;
+    q.select = QStringLiteral("select * from TClient");
+    whereContains({QStringLiteral("ClientName"), QStringLiteral("ClientLegal"), QStringLiteral("ClientContact")}, text, &q);
+    q.keyExpr = q.keyField = QStringLiteral("ClientID");
+    KeysetPackets::open(rs, q, rs->packetRec());
 }
 
 bool Documents::counterpartNameExists(const QString &name)

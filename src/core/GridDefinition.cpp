@@ -120,9 +120,9 @@ void GridDefinitions::openLayouts(RecordSet *rs, bool all, const QString &filter
     const QString text = filter.trimmed();
     if (!text.isEmpty()) {
         QStringList any;
-        const QString pattern = QLatin1Char('%') + Db::likeEscape(text.toLower()) + QLatin1Char('%');
+        const QString pattern = QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
         for (const char *column : {"cast(GridID as text)", "ShowText", "FormName", "GridName", "TableName"}) {
-            any << QStringLiteral("lower(%1) like ? escape '\\'").arg(QLatin1String(column));
+            any << Db::matchSql(QLatin1String(column));
             binds << pattern;
         }
         where << QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');

@@ -128,13 +128,13 @@ QStringList ClientSupplierNames(const QString &partial)
     // What the user typed is matched literally: "%" and "_" are no wildcards.
     const QString p = QLatin1Char('%') + Db::likeEscape(partial) + QLatin1Char('%');
     const QString me = Session::current().operatorName;
-    QString sql = QStringLiteral("select ClientName from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
+    QString sql = QStringLiteral("select ClientName from TClient where (") + Db::matchSql(QStringLiteral("ClientName")) + QStringLiteral(" and ClientFlag = ?");
     QVariantList binds{p, QStringLiteral("客户")};
     if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
         binds << me;
     }
-    sql += QStringLiteral(") or (ClientName like ? escape '\\' and ClientFlag = ?");
+    sql += QStringLiteral(") or (") + Db::matchSql(QStringLiteral("ClientName")) + QStringLiteral(" and ClientFlag = ?");
     binds << p << QStringLiteral("供应商");
     if (!NoAuthority(QStringLiteral("S03B03B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");

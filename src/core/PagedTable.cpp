@@ -1,5 +1,6 @@
 #include "PagedTable.h"
 #include "Database.h"
+#include "KeysetPackets.h"
 #include "RecordSet.h"
 
 namespace {
@@ -114,49 +115,24 @@ void PagedTable::openRows(RecordSet *rs, const PagedSource &s, const QString &ty
 
 void PagedTable::openSearch(RecordSet *rs, const PagedSource &s, const QString &text, int packet)
 {
-    // Each packet is a statement of its own, continuing after the key of the
-    // last row read, so no cursor has to stay open while the user scrolls.
-    const auto statement = [s, text, packet](const QVariant &after, QString *sql, QVariantList *binds) {
-        *sql = rowSource(s, binds);
-        QStringList where;
-        const QString cond = conditions(s, QString(), binds);
-        if (!cond.isEmpty())
-            where << cond;
-        // The columns are searched as one text, parted by a character nobody
-        // types, so a match never spans two of them; one comparison per row
-        // instead of one per column. Case is ignored as the lists always did;
-        // PostgreSQL's like would not.
-        if (!s.searchColumns.isEmpty()) {
-            QStringList parts;
-            for (const QString &c : s.searchColumns)
-                parts << QStringLiteral("coalesce(%1.%2, '')").arg(Db::ident(s.table), Db::ident(c));
-            for (int i = 1; i < parts.size(); ++i)
-                *binds << QString(QChar(1));
-            const QString like = Db::sharedKind() == DbKindPostgres ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?");
-            where << QLatin1Char('(') + parts.join(QStringLiteral(" || ? || ")) + QLatin1Char(')') + like + LikeEscape();
-            *binds << LikeContains(text);
-        }
-        const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
-        if (after.isValid()) {
-            where << key + QStringLiteral(" > ?");
-            *binds << after;
-        }
-        if (!where.isEmpty())
-            *sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-        *sql += QStringLiteral(" order by %1 limit ?").arg(key);
-        *binds << packet;
-    };
-    QString sql;
-    QVariantList binds;
-    statement(QVariant(), &sql, &binds);
-    rs->setQuery(sql, binds);
-    rs->setPacketRec(packet);
-    rs->setNextPacket([rs, statement, key = s.key](int lastRow, QString *sql, QVariantList *binds) {
-        const QVariant last = rs->value(lastRow, key);
-        if (!last.isValid())
-            return false;
-        statement(last, sql, binds);
-        return true;
-    });
-    rs->open();
+    KeysetQuery q;
+    q.select = rowSource(s, &q.binds);
+    const QString cond = conditions(s, QString(), &q.binds);
+    if (!cond.isEmpty())
+        q.where << cond;
+    // The columns are searched as one text, parted by a character nobody
+    // types, so a match never spans two of them; one comparison per row
+    // instead of one per column.
+    if (!s.searchColumns.isEmpty()) {
+        QStringList parts;
+        for (const QString &c : s.searchColumns)
+            parts << QStringLiteral("coalesce(%1.%2, '')").arg(Db::ident(s.table), Db::ident(c));
+        for (int i = 1; i < parts.size(); ++i)
+            q.binds << QString(QChar(1));
+        q.where << Db::matchSql(QLatin1Char('(') + parts.join(QStringLiteral(" || ? || ")) + QLatin1Char(')'));
+        q.binds << LikeContains(text);
+    }
+    q.keyExpr = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
+    q.keyField = s.key;
+    KeysetPackets::open(rs, q, packet);
 }

@@ -536,6 +536,31 @@ int RecordSet::applyUpdates(const QString &table, const QStringList &keyFields)
     return m_errors.size();
 }
 
+void RecordSet::setStoredValue(int row, const QString &field, const QVariant &v)
+{
+    const int column = fieldIndex(field);
+    if (row < 0 || row >= m_rows.size() || column < 0)
+        return;
+    m_rows[row].values.set(column, v);
+    m_rows[row].original.set(column, v);
+    emit rowChanged(row);
+}
+
+void RecordSet::swapRows(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= m_rows.size() || b >= m_rows.size())
+        return;
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    m_rows.swapItemsAt(a, b);
+    emit rowChanged(a);
+    emit rowChanged(b);
+    if (m_current == a || m_current == b) {
+        m_current = m_current == a ? b : a;
+        emit currentChanged(m_current);
+    }
+}
+
 void RecordSet::markStored(int row)
 {
     if (row < 0 || row >= m_rows.size())

@@ -109,6 +109,12 @@ public:
     // After a gateway wrote the row with statements of its own: its values
     // are what the database holds now (nothing pending for applyUpdates).
     void markStored(int row);
+    // A value the database already holds (written outside this record set):
+    // set without counting as a change of the row.
+    void setStoredValue(int row, const QString &field, const QVariant &v);
+    // Rows `a` and `b` trade places; the current row follows its record.
+    // Only the two rows are redrawn.
+    void swapRows(int a, int b);
 
     // The rows as they stand now, to tell later whether the user really
     // changed anything since (a value typed and typed back is no change).

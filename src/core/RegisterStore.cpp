@@ -1,5 +1,6 @@
 #include "RegisterStore.h"
 #include "Database.h"
+#include "KeysetPackets.h"
 #include "NumberedSave.h"
 #include "Numbering.h"
 #include "RecordSet.h"
@@ -188,10 +189,10 @@ QString condition(const RegisterCriterion &c, const QString &value, QVariantList
     switch (c.match) {
     case RegisterCriterion::Contains:
         *binds << QStringLiteral("%") + Db::likeEscape(value) + QStringLiteral("%");
-        return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+        return QStringLiteral(" and ") + Db::matchSql(column);
     case RegisterCriterion::Like:
         *binds << Db::likeEscape(value);
-        return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+        return QStringLiteral(" and ") + Db::matchSql(column);
     case RegisterCriterion::NumberEquals: {
         bool ok = false;
         const double d = value.trimmed().toDouble(&ok);
@@ -202,7 +203,7 @@ QString condition(const RegisterCriterion &c, const QString &value, QVariantList
     }
     case RegisterCriterion::NumberTextContains:
         *binds << QStringLiteral("%") + Db::likeEscape(value.trimmed()) + QStringLiteral("%");
-        return QStringLiteral(" and cast(%1 as text) like ? escape '\\'").arg(column);
+        return QStringLiteral(" and ") + Db::matchSql(QStringLiteral("cast(%1 as text)").arg(column));
     }
     return QString();
 }
@@ -454,6 +455,22 @@ void RegisterStore::search(RecordSet *rs, const RegisterDef &def, const SearchIn
 {
     QVariantList binds;
     const QString sql = searchSql(def, in, &binds);
+    // A search of documents in the order of their identity reads packet by
+    // packet after the last identity read, so the first rows come at once
+    // however many documents match; the others keep their own order.
+    if (def.searchBase != RegisterDef::SearchBase::Lines && def.searchOrder().compare(def.idColumn, Qt::CaseInsensitive) == 0) {
+        const qsizetype where = sql.indexOf(QStringLiteral(" where 1=1"));
+        const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
+        KeysetQuery q;
+        q.select = sql.left(where);
+        q.where << sql.mid(where + 7, order - where - 7);
+        q.binds = binds;
+        q.keyExpr = QStringLiteral("b.") + id(def.idColumn);
+        q.keyField = def.idColumn;
+        q.descending = def.searchDescending;
+        KeysetPackets::open(rs, q, rs->packetRec());
+        return;
+    }
     rs->setQuery(sql, binds);
     rs->open();
 }
@@ -463,12 +480,12 @@ QList<QVariantMap> RegisterStore::counterpartsNamed(const QString &partial, int 
     const QString pattern = QStringLiteral("%") + Db::likeEscape(partial) + QStringLiteral("%");
     const QString name = Session::current().operatorName;
     QVariantList binds{pattern, QStringLiteral("客户")};
-    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh, ClientContact, ClientContactMP, ClientTel, ClientAddress, ClientZip from TClient where (ClientName like ? escape '\\' and ClientFlag = ?");
+    QString sql = QStringLiteral("select ClientName, ClientBank, ClientZh, ClientContact, ClientContactMP, ClientTel, ClientAddress, ClientZip from TClient where (") + Db::matchSql(QStringLiteral("ClientName")) + QStringLiteral(" and ClientFlag = ?");
     if (!NoAuthority(QStringLiteral("S03B02B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");
         binds << name;
     }
-    sql += QStringLiteral(") or (ClientName like ? escape '\\' and ClientFlag = ?");
+    sql += QStringLiteral(") or (") + Db::matchSql(QStringLiteral("ClientName")) + QStringLiteral(" and ClientFlag = ?");
     binds << pattern << QStringLiteral("供应商");
     if (!NoAuthority(QStringLiteral("S03B03B08"), false)) {
         sql += QStringLiteral(" and ClientSalesman = ?");

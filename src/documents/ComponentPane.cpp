@@ -166,11 +166,7 @@ bool ComponentPane::save()
 
 void ComponentPane::moveComponent(int delta)
 {
-    const QVariant moved = DocumentEditor::swapPositions(m_rs, delta);
-    if (!moved.isValid())
-        return;
-    load();
-    DocumentEditor::selectLine(m_rs, moved);
+    DocumentEditor::swapPositions(m_rs, delta);
 }
 
 void ComponentPane::exportComponents()

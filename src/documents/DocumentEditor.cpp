@@ -815,18 +815,16 @@ QVariant DocumentEditor::swapPositions(RecordSet *rs, int delta)
         Messages::info(kLastLine);
         return {};
     }
-    // The moved row and its neighbour swap positions; the others keep theirs.
-    QList<QPair<QVariant, int>> positions;
-    for (int r = 0; r < rs->rowCount(); ++r) {
-        int show = rs->value(r, QStringLiteral("QuosShowID")).toInt();
-        if (r == row)
-            show = row + 1 + delta;
-        else if (r == row + delta)
-            show = row + 1;
-        positions.append({rs->value(r, QStringLiteral("QuosItemID")), show});
-    }
-    Documents::writePositions(positions);
-    return rs->value(row, QStringLiteral("QuosItemID"));
+    // The moved row and its neighbour swap positions; only those two are
+    // written and redrawn, the others keep theirs.
+    const int other = row + delta;
+    const QString show = QStringLiteral("QuosShowID");
+    const QVariant moved = rs->value(row, QStringLiteral("QuosItemID"));
+    Documents::writePositions({{moved, other + 1}, {rs->value(other, QStringLiteral("QuosItemID")), row + 1}});
+    rs->setStoredValue(row, show, other + 1);
+    rs->setStoredValue(other, show, row + 1);
+    rs->swapRows(row, other);
+    return moved;
 }
 
 void DocumentEditor::selectLine(RecordSet *rs, const QVariant &id)
@@ -838,11 +836,7 @@ void DocumentEditor::selectLine(RecordSet *rs, const QVariant &id)
 
 void DocumentEditor::moveLine(int delta)
 {
-    const QVariant moved = swapPositions(m_lines, delta);
-    if (!moved.isValid())
-        return;
-    Documents::openLineItems(m_lines, m_kind, currentCode());
-    selectLine(m_lines, moved);
+    swapPositions(m_lines, delta);
 }
 
 void DocumentEditor::exportLines()

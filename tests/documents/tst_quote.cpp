@@ -549,6 +549,10 @@ void TestQuote::moveLines()
     auto w = open(code);
     w->moveToLine(row);
     const QVariant moved = w->currentLineId();
+    // A line the move does not touch: another workstation's position for it
+    // stays, and the list is not read again.
+    Db::exec(QStringLiteral("update TQuos set QuosShowID=99 where QuosACode=? and QuosGoodsName='D'"), {code});
+    QSignalSpy resets(w->lineItems(), &RecordSet::reset);
     Messages::Recorder rec;
     QVERIFY(trigger(w.get(), delta < 0 ? "btnLineUp" : "btnLineDown"));
     QCOMPARE(rec.last(), message);
@@ -557,6 +561,12 @@ void TestQuote::moveLines()
         names << RowValue(l, QStringLiteral("QuosGoodsName")).toString();
     QCOMPARE(names, order);
     QCOMPARE(w->currentLineId(), moved);
+    QStringList shown;
+    for (int r = 0; r < w->lineItems()->rowCount(); ++r)
+        shown << w->lineItems()->value(r, QStringLiteral("QuosGoodsName")).toString();
+    QCOMPARE(shown, order);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(Db::scalar(QStringLiteral("select QuosShowID from TQuos where QuosACode=? and QuosGoodsName='D'"), {code}).toInt(), 99);
     // The component pane moves its rows the same way, within the line item.
     Documents::remove(DocumentKind::quotation(), code);
 }
