@@ -37,9 +37,6 @@ public:
     QList<ReportPage> pages;
     // Where rich text finds its pictures (the only folder it may read).
     QString imagesFolder;
-    // How often each band of the template was placed, by band index: a data
-    // band at 0 printed no row (checks of delivered templates read it).
-    QList<int> bandPrints;
 
     int pageCount() const { return int(pages.size()); }
     double paperWidth() const { return reportTemplate ? reportTemplate->paperWidth() : 210; }

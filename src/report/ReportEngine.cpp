@@ -797,10 +797,8 @@ QList<ReportItem> Report::Private::renderBand(int bandIndex, double *height)
     return items;
 }
 
-void Report::Private::emitBand(int band, const QList<ReportItem> &items, double, double top)
+void Report::Private::emitBand(int, const QList<ReportItem> &items, double, double top)
 {
-    if (band >= 0 && band < doc.bandPrints.size())
-        ++doc.bandPrints[band];
     ReportPage &page = doc.pages.last();
     for (ReportItem it : items) {
         it.rect.translate(t().marginLeft, top);
@@ -1095,7 +1093,6 @@ ReportDocument Report::prepare()
     p.doc = ReportDocument();
     p.doc.reportTemplate = p.tmpl;
     p.doc.imagesFolder = p.imagesFolder;
-    p.doc.bandPrints = QList<int>(p.tmpl->bands.size(), 0);
     p.pageNo = 0;
     for (const ReportDataset &ds : p.datasets) {
         p.dsIndex.insert(ds.name(), int(p.states.size()));
