@@ -10,6 +10,7 @@ is Chinese, as the program's. The page is written gzip-compressed at the
 highest level without a time stamp, as Debian installs manual pages.
 
     manpage.py PROGRAM EXECUTABLE VERSION CHANGELOG OUT.1.gz
+    manpage.py --gzip FILE OUT.gz
 """
 
 import gzip
@@ -233,6 +234,13 @@ def page(program, executable, version, changelog):
 
 
 def main():
+    # Also compresses a file as Debian installs it (the changelog).
+    if len(sys.argv) == 4 and sys.argv[1] == "--gzip":
+        with open(sys.argv[2], "rb") as f:
+            data = f.read()
+        with open(sys.argv[3], "wb") as f:
+            f.write(gzip.compress(data, compresslevel=9, mtime=0))
+        return
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     program, executable, version, changelog, target = sys.argv[1:]
