@@ -11,8 +11,10 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)
 # Backups of PostgreSQL databases (tests of backup and restore on the server).
 TEST_PACKAGES+=(postgresql-client-15)
-# Making the .deb (scripts/package.sh): cpack's dependency lookup.
-DELIVERY_PACKAGES=(dpkg-dev)
+# Making the .deb (scripts/package.sh): Debian's build flags and cpack's
+# dependency lookup, the manual pages (made by a Python script from the
+# programs' --help) and the check of the result.
+DELIVERY_PACKAGES=(dpkg-dev python3 lintian)
 
 # Installs whatever of the given packages is missing (apt-get; sudo when not root).
 ensure_packages() {

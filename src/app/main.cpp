@@ -28,6 +28,7 @@ int listScreens(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    AppHome::settleRuntimeFolder();
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--list-screens") == 0)
             return listScreens(argc, argv);

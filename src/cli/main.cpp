@@ -118,9 +118,10 @@ const QList<Command> &commands()
     static const QList<Command> list = {
         {"init", "init    [--home DIR] [--demo]", "创建新的程序目录及数据库",
          {QStringLiteral("home"), QStringLiteral("demo")}},
-        {"demo", "demo    [--home DIR] [--link CODE] [--clients N] [--goods N] [--quotes N] [--lines N]", "生成批量示例数据",
-         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("clients"), QStringLiteral("goods"), QStringLiteral("quotes"),
-          QStringLiteral("lines")}},
+        {"demo", "demo    [--home DIR] [--link CODE] [--sample] [--clients N] [--goods N] [--quotes N] [--lines N]",
+         "在链接的数据库（SQLite 或 PostgreSQL）中加入示例企业（--sample，与 init --demo 相同）或生成批量示例数据",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("sample"), QStringLiteral("clients"), QStringLiteral("goods"),
+          QStringLiteral("quotes"), QStringLiteral("lines")}},
         {"migrate", "migrate [--home DIR] [--link CODE]", "备份后升级数据库", {QStringLiteral("home"), QStringLiteral("link")}},
         {"backup", "backup  [--home DIR] [--link CODE] --operator 操作员", "把数据库备份为 Backup 目录中的一个新文件并显示其路径",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator")}},
@@ -157,7 +158,9 @@ void printUsage(QTextStream &to, const Command *only)
         to << "  " << c.synopsis << "\n      " << c.purpose << "\n";
     }
     if (only && QLatin1String(only->name) == QLatin1String("demo"))
-        to << "  数量 N 为 0 到 " << 10000000 << " 之间的整数；--lines 为 0 到 1000。\n";
+        to << "  数量 N 为 0 到 " << 10000000 << " 之间的整数；--lines 为 0 到 1000。\n"
+              "  示例企业（--sample）包括客户、供应商、商品及图片、报价单、合同（附加费用、收付记录、预警）和各种登记单据；\n"
+              "  数据库中已有示例企业时拒绝。\n";
     if (only && QLatin1String(only->name) == QLatin1String("import"))
         to << "  没有保存Excel字段的程序字段对应标题与其名称（程序字段）相同的列；不给 --sheet 时导入第一个工作表；\n"
               "  编号已存在的数据默认拒绝整个导入，给 --skip-existing 时跳过这些数据。\n";
@@ -259,6 +262,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    AppHome::settleRuntimeFolder();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantor"));
     // Dates, sizes and numbers as the program writes them, whatever the
@@ -283,6 +287,7 @@ int main(int argc, char **argv)
     p.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本说明")});
     p.addOption({QStringLiteral("home"), QStringLiteral("程序目录"), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("demo"), QStringLiteral("加入示例企业数据")});
+    p.addOption({QStringLiteral("sample"), QStringLiteral("加入示例企业数据")});
     p.addOption({QStringLiteral("link"), QStringLiteral("链接编号"), QStringLiteral("CODE"), QStringLiteral("1")});
     p.addOption({QStringLiteral("clients"), QStringLiteral("客户数量"), QStringLiteral("N")});
     p.addOption({QStringLiteral("goods"), QStringLiteral("商品数量"), QStringLiteral("N")});
@@ -344,6 +349,13 @@ int main(int argc, char **argv)
             requireHome(home);
             LinkDatabase::openShared(p.value(QStringLiteral("link")));
             LinkDatabase::migrate();
+            if (p.isSet(QStringLiteral("sample"))) {
+                LinkDatabase::addSampleFirm(QDate::currentDate());
+                out() << "已加入示例企业。\n";
+                const bool sized = p.isSet(QStringLiteral("clients")) || p.isSet(QStringLiteral("goods")) || p.isSet(QStringLiteral("quotes"));
+                if (!sized)
+                    return 0;
+            }
             QElapsedTimer t;
             t.start();
             LinkDatabase::generateDemo(sz, QDate::currentDate(), [](int pct) { showProgress(pct); });

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -54,4 +55,14 @@ void AppHome::ensureFolders(const QString &home)
     PrivateFiles::makeDir(databaseFolder(home));
     PrivateFiles::makeDir(imagesFolder(home));
     PrivateFiles::makeDir(backupFolder(home));
+}
+
+void AppHome::settleRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const uid_t uid = ::geteuid();
+    const passwd *pw = ::getpwuid(uid);
+    const QString user = pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + QStringLiteral("/runtime-") + user));
 }

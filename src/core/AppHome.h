@@ -19,4 +19,9 @@ bool exists(const QString &home);
 QString deniedPath(const QString &home);
 // Creates the folders (not the databases), for the owner only; throws DbError.
 void ensureFolders(const QString &home);
+// Called before the application object. A run without XDG_RUNTIME_DIR (cron,
+// sudo, su) is given the per-user folder Qt falls back to, so that Qt does not
+// warn on every run about what the user cannot change; Qt still checks that
+// folder (its owner and mode) and says so when something is wrong with it.
+void settleRuntimeFolder();
 }

@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "ChargeSheets.h"
 #include "CnCapitals.h"
 #include "Documents.h"
 #include "NumberedSave.h"
@@ -439,6 +440,11 @@ void addSampleOffice(const QSqlDatabase &db, const QDate &today)
 
 } // namespace
 
+bool DemoData::hasSampleFirm(const QSqlDatabase &db)
+{
+    return Db::scalar(db, QStringLiteral("select count(*) from TClient where ClientCode=?"), {QString::fromLatin1(SampleClientCode)}).toInt() > 0;
+}
+
 void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
 {
     addCategories(db);
@@ -597,6 +603,15 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
             }
             if (!parts.isEmpty())
                 Documents::saveComponents(code, saved.lineIds.at(i), parts, {}, componentFormula, db);
+        }
+        // Every line item of a quotation carries its costing sheet, made and
+        // computed as the charge sheet pane does (新建 with the default rate
+        // set, 汇算), so that the costing sheet prints a full body.
+        if (kind.lineCharges) {
+            for (const QVariant &lineId : saved.lineIds)
+                ChargeSheets::createOrReset(lineId, db);
+            ChargeSheets::recalcDocument(code, Db::scalar(db, QStringLiteral("select ConfigText from SysConfig where ConfigCode=?"),
+                                                          {kind.optComponentTotal}).toString(), db);
         }
         if (d.audited)
             Documents::setAudit(code, QStringLiteral("Admin"), date, db);

@@ -10,6 +10,9 @@ namespace DemoData {
 // and contracts with line items, components, payment records and warnings,
 // a few documents of each register, work cards, labels and the firm's bank accounts.
 void addSampleFirm(const QSqlDatabase &db, const QDate &today);
+// The first client of the sample firm: a database holding it holds the firm.
+constexpr const char *SampleClientCode = "KH0001";
+bool hasSampleFirm(const QSqlDatabase &db);
 
 struct Sizes {
     int clients = 0;

@@ -68,6 +68,9 @@ int LinkDatabase::schemaVersion()
 
 void LinkDatabase::addSampleFirm(const QDate &today)
 {
+    // Twice would double its documents and stop half-way on its codes.
+    if (DemoData::hasSampleFirm(Db::shared()))
+        throw DbError(QStringLiteral("数据库中已有示例企业的数据（客户 %1），没有再次加入。").arg(QLatin1String(DemoData::SampleClientCode)));
     DemoData::addSampleFirm(Db::shared(), today);
 }
 

@@ -35,7 +35,8 @@ void requireOperator(const QString &code, const QString &name, const QString &pa
 QString migrate();
 int schemaVersion();
 
-// Sample data on the shared database.
+// Sample data on the shared database, whatever its engine. The sample firm
+// is refused (DbError) on a database that already holds it.
 void addSampleFirm(const QDate &today);
 void generateDemo(const DemoData::Sizes &sizes, const QDate &today, const std::function<void(int percent)> &progress);
 }

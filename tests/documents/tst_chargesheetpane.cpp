@@ -141,6 +141,9 @@ void TestChargeSheetPane::initTestCase()
     InstallReportServices();
     RegisterDocumentScreens();
     DemoData::addSampleFirm(Db::shared(), kToday);
+    // The pane is tried on line items without a sheet, as a new quotation's
+    // are (the sample firm's come with theirs).
+    Db::exec(QStringLiteral("delete from TPlusCharge"));
 }
 
 void TestChargeSheetPane::cleanupTestCase()
