@@ -25,25 +25,25 @@ void addContracts(const QDate &today)
 {
     Transaction tx;
     Db::exec(QStringLiteral("insert into TQuo (QuoFlag, QuoACode, QuoType, QuoTitle, BillClientCode, QuoDate, QuoMaker, QuoFromACode)"
-                            " select ?, 'HT' || substr(QuoACode, 3), QuoType, QuoTitle, BillClientCode, QuoDate, QuoMaker, QuoACode"
+                            " select ?, 'BT' || substr(QuoACode, 3), QuoType, QuoTitle, BillClientCode, QuoDate, QuoMaker, QuoACode"
                             " from TQuo where QuoFlag=? and QuoID % 5 = 0"),
              {QStringLiteral("合同"), QStringLiteral("报价单")});
     Db::exec(QStringLiteral("insert into TQuos (QuosACode, ItemID, QuosShowID, BillGoodsCode, QuosNumber, QuosMoney)"
-                            " select 'HT' || substr(l.QuosACode, 3), 0, l.QuosShowID, l.BillGoodsCode, l.QuosNumber, l.QuosMoney"
+                            " select 'BT' || substr(l.QuosACode, 3), 0, l.QuosShowID, l.BillGoodsCode, l.QuosNumber, l.QuosMoney"
                             " from TQuos l join TQuo c on c.QuoFromACode=l.QuosACode where l.ItemID=0"));
     // A deposit on every contract, a second payment on half, a purchase paid out on a tenth.
     Db::exec(QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode, PprDate, PprType, PprSJMoney)"
-                            " select QuoACode, 'SF' || substr(QuoACode, 3), QuoDate, ?, QuoMoney*0.3 from TQuo where QuoFlag=?"),
+                            " select QuoACode, 'BF' || substr(QuoACode, 3), QuoDate, ?, QuoMoney*0.3 from TQuo where QuoFlag=?"),
              {QStringLiteral("预付款"), QStringLiteral("合同")});
     Db::exec(QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode, PprDate, PprType, PprSJMoney)"
-                            " select QuoACode, 'SG' || substr(QuoACode, 3), QuoDate, ?, QuoMoney*0.6 from TQuo where QuoFlag=? and QuoID % 2 = 0"),
+                            " select QuoACode, 'BG' || substr(QuoACode, 3), QuoDate, ?, QuoMoney*0.6 from TQuo where QuoFlag=? and QuoID % 2 = 0"),
              {QStringLiteral("进度款"), QStringLiteral("合同")});
     Db::exec(QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode, PprDate, PprType, PprSJMoney)"
-                            " select QuoACode, 'SH' || substr(QuoACode, 3), QuoDate, ?, QuoMoney*0.2 from TQuo where QuoFlag=? and QuoID % 10 = 0"),
+                            " select QuoACode, 'BH' || substr(QuoACode, 3), QuoDate, ?, QuoMoney*0.2 from TQuo where QuoFlag=? and QuoID % 10 = 0"),
              {QStringLiteral("采购付款"), QStringLiteral("合同")});
     // A warning ending on the contract's date; the older ones are done.
     Db::exec(QStringLiteral("insert into TPactWarning (QuoACode, PwACode, PwType, PwBDate, PwEDate, PwTitle, PwOverAll, PwFinish)"
-                            " select QuoACode, 'YJ' || substr(QuoACode, 3), ?, QuoDate, QuoDate, ?, false,"
+                            " select QuoACode, 'BY' || substr(QuoACode, 3), ?, QuoDate, QuoDate, ?, false,"
                             " case when QuoDate<? then true else false end from TQuo where QuoFlag=?"),
              {QStringLiteral("交货预警"), QStringLiteral("按期交货提醒"), today.addDays(-20), QStringLiteral("合同")});
     tx.commit();

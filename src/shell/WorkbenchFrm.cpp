@@ -395,7 +395,7 @@ void TfrmWorkbench::drawCharts()
             pactAmount->append(r, pa);
             topCount = qMax(topCount, qMax(q, p));
             topAmount = qMax(topAmount, qMax(qa, pa));
-            months << m_months->value(r, QStringLiteral("Month")).toString().mid(2);
+            months << QString::number(m_months->value(r, QStringLiteral("Month")).toString().mid(5).toInt()) + QStringLiteral("月");
         }
         auto *bars = new QBarSeries;
         bars->append(quotes);
@@ -432,7 +432,7 @@ void TfrmWorkbench::drawCharts()
             balance->append(r, b);
             top = qMax(top, qMax(qMax(in, out), b));
             bottom = qMin(bottom, b);
-            months << m_months->value(r, QStringLiteral("Month")).toString().mid(2);
+            months << QString::number(m_months->value(r, QStringLiteral("Month")).toString().mid(5).toInt()) + QStringLiteral("月");
         }
         auto *bars = new QBarSeries;
         bars->append(income);
