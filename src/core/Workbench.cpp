@@ -198,13 +198,17 @@ Workbench::Statement Workbench::ageing(const WorkbenchAccess &access, const QDat
         bands << QStringLiteral("select %1 as Band, cast(? as varchar(20)) as BandText").arg(i);
         s.binds << bandText(i);
     }
-    const QString contracts = contractsSql(access, today, paidOutTypes(db), &s.binds);
-    s.sql = QStringLiteral("select b.Band, b.BandText, coalesce(x.Contracts,0) as Contracts, coalesce(x.Amount,0) as Amount,"
+    // Each contract's sums once: the open amount names them several times.
+    QVariantList contractBinds;
+    const QString contracts = contractsSql(access, today, paidOutTypes(db), &contractBinds);
+    s.binds = contractBinds + s.binds;
+    s.sql = QStringLiteral("with r as materialized (%4)"
+                           " select b.Band, b.BandText, coalesce(x.Contracts,0) as Contracts, coalesce(x.Amount,0) as Amount,"
                            " coalesce(x.Received,0) as Received, coalesce(x.OpenContracts,0) as OpenContracts,"
                            " coalesce(x.OpenAmount,0) as OpenAmount from (%1) b left join"
                            " (select r.Band, count(*) as Contracts, sum(r.Amount) as Amount, sum(r.Received) as Received,"
                            " sum(case when %2 then 1 else 0 end) as OpenContracts, sum(case when %2 then %3 else 0 end) as OpenAmount"
-                           " from (%4) r group by r.Band) x on x.Band=b.Band order by b.Band")
+                           " from r group by r.Band) x on x.Band=b.Band order by b.Band")
                 .arg(bands.join(QStringLiteral(" union all ")), kIsOpen, kOpen, contracts);
     return s;
 }
@@ -213,8 +217,9 @@ Workbench::Statement Workbench::topClients(const WorkbenchAccess &access, const 
 {
     Statement s;
     const QString contracts = contractsSql(access, today, paidOutTypes(db), &s.binds);
-    s.sql = QStringLiteral("select t.ClientCode, coalesce(TClient.ClientName, t.ClientCode) as ClientName, t.OpenContracts, t.OpenAmount from"
-                           " (select r.ClientCode, count(*) as OpenContracts, sum(%1) as OpenAmount from (%2) r where %3"
+    s.sql = QStringLiteral("with r as materialized (%2)"
+                           " select t.ClientCode, coalesce(TClient.ClientName, t.ClientCode) as ClientName, t.OpenContracts, t.OpenAmount from"
+                           " (select r.ClientCode, count(*) as OpenContracts, sum(%1) as OpenAmount from r where %3"
                            " group by r.ClientCode order by OpenAmount desc, r.ClientCode limit ?) t"
                            " left join TClient on TClient.ClientCode=t.ClientCode order by t.OpenAmount desc, t.ClientCode")
                 .arg(kOpen, contracts, kIsOpen);

@@ -323,7 +323,8 @@ void TfrmWorkbench::drawCharts()
         axis->setRange(bottom, top);
         axis->setLabelFormat(QString::fromLatin1(format));
         axis->setTitleText(title);
-        axis->setTickCount(6);
+        // Whole counts below six get a tick each, never two of one label.
+        axis->setTickCount(top <= 5 && bottom == 0 && QByteArray(format) == "%.0f" ? qMax(2, int(top) + 1) : 6);
         c->addAxis(axis, side);
         return axis;
     };
