@@ -66,6 +66,9 @@ void addEntries(const QDate &today, int count)
     tx.commit();
 }
 
+void generateDemo(QTextStream &out, const QDate &today);
+void measure(QTextStream &out, const QDate &today);
+
 double median(const std::function<void()> &work)
 {
     return BenchKit::medianMs(work, 7);
@@ -77,12 +80,32 @@ int main(int argc, char **argv)
     BenchKit::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    if (!BenchKit::openDatabase(out))
+    // BENCH_SQLITE_FILE: a database made by an earlier run (kept with
+    // BENCH_KEEP), measured again without generating anything.
+    const QString kept = qEnvironmentVariable("BENCH_SQLITE_FILE");
+    if (!kept.isEmpty()) {
+        DbTarget t;
+        t.file = kept;
+        Db::openShared(t);
+        TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
+    } else if (!BenchKit::openDatabase(out)) {
         return 1;
+    }
     const QDate today = QDate::currentDate();
     Session::current().businessDate = today;
     Messages::Recorder quiet;
-    out << "engine: " << TestDb::engine() << "\n";
+    out << "engine: " << (kept.isEmpty() ? TestDb::engine() : QStringLiteral("sqlite (") + kept + QLatin1Char(')')) << "\n";
+    if (kept.isEmpty())
+        generateDemo(out, today);
+    measure(out, today);
+    if (kept.isEmpty() && qEnvironmentVariableIsEmpty("BENCH_KEEP"))
+        TestDb::tearDown();
+    return 0;
+}
+
+namespace {
+void generateDemo(QTextStream &out, const QDate &today)
+{
     DemoData::addSampleFirm(Db::shared(), today);
     DemoData::Sizes sz;
     sz.clients = 5000;
@@ -107,7 +130,10 @@ int main(int argc, char **argv)
                .arg(Db::scalar(QStringLiteral("select count(*) from TPayAndRec")).toInt())
                .arg(made / 1000, 0, 'f', 1);
     out.flush();
+}
 
+void measure(QTextStream &out, const QDate &today)
+{
     // The administrator sees every part over every document.
     const WorkbenchAccess admin = Workbench::sessionAccess();
     WorkbenchFigures f;
@@ -132,6 +158,11 @@ int main(int argc, char **argv)
     };
     for (const Part &p : parts) {
         const Workbench::Statement s = p.statement();
+        if (!qEnvironmentVariableIsEmpty("BENCH_PRINT_SQL")) {
+            out << s.sql << "\n";
+            for (const QVariant &b : s.binds)
+                out << "  bind: " << b.toString() << "\n";
+        }
         out << QStringLiteral("  %1: %2 ms\n").arg(QString::fromLatin1(p.name)).arg(median([&] { Db::rows(s.sql, s.binds); }), 0, 'f', 1);
     }
     // An operator who sees only the documents he made (the demo's are all
@@ -152,6 +183,5 @@ int main(int argc, char **argv)
     }
     out << QStringLiteral("start page built, computed and drawn: %1 ms\n").arg(BenchKit::median(page), 0, 'f', 1);
     out.flush();
-    TestDb::tearDown();
-    return 0;
 }
+} // namespace

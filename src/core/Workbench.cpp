@@ -104,7 +104,7 @@ QString contractsSql(const WorkbenchAccess &a, const QDate &today, const QString
     QString sql = QStringLiteral(
                       "select q.BillClientCode as ClientCode,"
                       " case when q.QuoDate>=? then 0 when q.QuoDate>=? then 1 when q.QuoDate>=? then 2 else 3 end as Band,"
-                      " coalesce((select sum(l.QuosMoney) from TQuos l where l.QuosACode=q.QuoACode and l.ItemID=0),0) as Amount,"
+                      " coalesce(q.QuoItemsMoney,0) as Amount,"
                       " coalesce((select sum(p.PprSJMoney) from TPactPAndRs p where p.QuoACode=q.QuoACode%1),0) as Received"
                       " from TQuo q where q.QuoFlag=?")
                       .arg(receipts);
@@ -138,28 +138,23 @@ QString warningsFrom(const WorkbenchAccess &a, const QDate &today, QVariantList 
 // Per month of [from, to): count and amount of the documents of `kind` in
 // `scope`; for quotations also how many a contract in the contract scope
 // was copied from.
-void documentMonths(const WorkbenchAccess &a, const DocumentKind &kind, DocumentScope scope, bool converted, const QDate &from,
-                    const QDate &to, int engine, QString *counts, QVariantList *countBinds, QString *amounts, QVariantList *amountBinds)
+QString documentMonths(const WorkbenchAccess &a, const DocumentKind &kind, DocumentScope scope, bool converted, const QDate &from,
+                       const QDate &to, int engine, QVariantList *binds)
 {
     const QString month = monthOf(QStringLiteral("q.QuoDate"), engine);
-    QVariantList whereBinds{kind.flag, from, to};
-    const QString where = QStringLiteral(" where q.QuoFlag=? and q.QuoDate>=? and q.QuoDate<?")
-                          + scopeSql(scope, QStringLiteral("q"), a, &whereBinds);
-    *counts = QStringLiteral("select %1 as Month, count(*) as Documents").arg(month);
+    QString sql = QStringLiteral("select %1 as Month, count(*) as Documents, sum(coalesce(q.QuoItemsMoney,0)) as Amount").arg(month);
     if (converted) {
-        *countBinds << DocumentKind::contract().flag;
-        *counts += QStringLiteral(", sum(case when exists (select 1 from TQuo k where k.QuoFromACode=q.QuoACode and k.QuoFlag=?%1) then 1 else 0 end)"
-                                  " as Converted")
-                       .arg(scopeSql(a.contractScope, QStringLiteral("k"), a, countBinds));
+        *binds << DocumentKind::contract().flag;
+        sql += QStringLiteral(", sum(case when exists (select 1 from TQuo k where k.QuoFromACode=q.QuoACode and k.QuoFlag=?%1) then 1 else 0 end)"
+                              " as Converted")
+                   .arg(scopeSql(a.contractScope, QStringLiteral("k"), a, binds));
     } else {
-        *counts += QStringLiteral(", 0 as Converted");
+        sql += QStringLiteral(", 0 as Converted");
     }
-    *counts += QStringLiteral(" from TQuo q") + where + QStringLiteral(" group by ") + month;
-    *countBinds << whereBinds;
-    *amounts = QStringLiteral("select %1 as Month, sum(l.QuosMoney) as Amount from TQuo q join TQuos l on l.QuosACode=q.QuoACode and l.ItemID=0")
-                   .arg(month)
-               + where + QStringLiteral(" group by ") + month;
-    *amountBinds << whereBinds;
+    *binds << kind.flag << from << to;
+    sql += QStringLiteral(" from TQuo q where q.QuoFlag=? and q.QuoDate>=? and q.QuoDate<?") + scopeSql(scope, QStringLiteral("q"), a, binds)
+           + QStringLiteral(" group by ") + month;
+    return sql;
 }
 
 QString isoDate(const QDate &d)
@@ -252,22 +247,19 @@ Workbench::Statement Workbench::months(const WorkbenchAccess &a, const QDate &to
             columns += QStringLiteral(", 0 as %1").arg(n);
     };
     if (a.quotations) {
-        QString counts, amounts;
-        QVariantList countBinds, amountBinds;
-        documentMonths(a, DocumentKind::quotation(), a.quotationScope, a.contracts, from, to, engine, &counts, &countBinds, &amounts, &amountBinds);
-        join(QStringLiteral("qc"), counts, countBinds, {QStringLiteral("Documents=Quotations"), QStringLiteral("Converted=Converted")});
-        join(QStringLiteral("qa"), amounts, amountBinds, {QStringLiteral("Amount=QuotationAmount")});
+        QVariantList binds;
+        const QString sql = documentMonths(a, DocumentKind::quotation(), a.quotationScope, a.contracts, from, to, engine, &binds);
+        join(QStringLiteral("qc"), sql, binds,
+             {QStringLiteral("Documents=Quotations"), QStringLiteral("Converted=Converted"), QStringLiteral("Amount=QuotationAmount")});
         columns += QStringLiteral(", cast(case when coalesce(qc.Documents,0)>0 then round(100.0*coalesce(qc.Converted,0)/qc.Documents,1) else 0 end"
                                   " as double precision) as Conversion");
     } else {
         zero({QStringLiteral("Quotations"), QStringLiteral("Converted"), QStringLiteral("QuotationAmount"), QStringLiteral("Conversion")});
     }
     if (a.contracts) {
-        QString counts, amounts;
-        QVariantList countBinds, amountBinds;
-        documentMonths(a, DocumentKind::contract(), a.contractScope, false, from, to, engine, &counts, &countBinds, &amounts, &amountBinds);
-        join(QStringLiteral("cc"), counts, countBinds, {QStringLiteral("Documents=Contracts")});
-        join(QStringLiteral("ca"), amounts, amountBinds, {QStringLiteral("Amount=ContractAmount")});
+        QVariantList binds;
+        const QString sql = documentMonths(a, DocumentKind::contract(), a.contractScope, false, from, to, engine, &binds);
+        join(QStringLiteral("cc"), sql, binds, {QStringLiteral("Documents=Contracts"), QStringLiteral("Amount=ContractAmount")});
     } else {
         zero({QStringLiteral("Contracts"), QStringLiteral("ContractAmount")});
     }

@@ -18,7 +18,9 @@
 //                (all, or the operator's department);
 //   常报商品      the quotation search's scope.
 // A document's amount is the total of its line items (ItemID = 0), as it
-// prints. Amounts of documents in different currencies are added as stored.
+// prints, which the database keeps on its header (TQuo.QuoItemsMoney, by
+// triggers). Amounts of documents in different currencies are added as
+// stored.
 
 #include "ContractRecords.h"
 #include "Database.h"

@@ -454,6 +454,57 @@ private slots:
         QVERIFY(qAbs(before - after - 300.5) < 1e-6);
     }
 
+    // The database keeps each header's line-item total whatever writes the
+    // lines: a save, a changed and a deleted line, components (never
+    // counted), a copy, a statement of the SQL manager.
+    void headerTotalFollowsTheLines()
+    {
+        auto total = [](const QString &code) {
+            return Db::scalar(QStringLiteral("select QuoItemsMoney from TQuo where QuoACode=?"), {code}).toDouble();
+        };
+        auto lineSum = [](const QString &code) {
+            return Db::scalar(QStringLiteral("select coalesce(sum(QuosMoney),0) from TQuos where QuosACode=? and ItemID=0"), {code}).toDouble();
+        };
+        DocumentSave s;
+        s.kind = &DocumentKind::contract();
+        s.isNew = true;
+        s.date = kToday;
+        s.header = {{QStringLiteral("QuoFlag"), DocumentKind::contract().flag}, {QStringLiteral("QuoMaker"), QStringLiteral("丙")},
+                    {QStringLiteral("QuoDate"), kToday}};
+        for (double m : {100.0, 250.5, 49.5})
+            s.lines << Documents::newLine({{QStringLiteral("BillGoodsCode"), QStringLiteral("SP1")}, {QStringLiteral("QuosMoney"), m}});
+        const DocumentSaved saved = Documents::save(s);
+        QCOMPARE(total(saved.code), 400.0);
+        // Edited: one line changed, one removed.
+        DocumentSave e = s;
+        e.isNew = false;
+        e.code = saved.code;
+        e.lines.clear();
+        e.lines << Documents::newLine({{QStringLiteral("BillGoodsCode"), QStringLiteral("SP1")}, {QStringLiteral("QuosMoney"), 300.0}});
+        e.lines.first().id = saved.lineIds.at(0);
+        e.deletedLines = {saved.lineIds.at(1)};
+        Documents::save(e);
+        QCOMPARE(total(saved.code), lineSum(saved.code));
+        QCOMPARE(total(saved.code), 349.5);
+        Documents::saveComponents(saved.code, saved.lineIds.at(0),
+                                  {Documents::newLine({{QStringLiteral("BillGoodsCode"), QStringLiteral("SP2")}, {QStringLiteral("QuosMoney"), 5000.0}})}, {},
+                                  QString());
+        QCOMPARE(total(saved.code), 349.5);
+        Db::exec(QStringLiteral("update TQuos set QuosMoney=QuosMoney*2 where QuosACode=? and ItemID=0"), {saved.code});
+        QCOMPARE(total(saved.code), 699.0);
+        const QString copy = Documents::copy(DocumentKind::contract(), saved.code, QStringLiteral("丙"), kToday);
+        QCOMPARE(total(copy), 699.0);
+        Db::exec(QStringLiteral("delete from TQuos where QuosACode=?"), {copy});
+        QCOMPARE(total(copy), 0.0);
+        Documents::remove(DocumentKind::contract(), saved.code);
+        Documents::remove(DocumentKind::contract(), copy);
+        // Every fixture header agrees with its lines.
+        QCOMPARE(Db::scalar(QStringLiteral("select count(*) from TQuo where abs(coalesce(QuoItemsMoney,-1)-(select coalesce(sum(QuosMoney),0) from TQuos"
+                                           " where QuosACode=TQuo.QuoACode and ItemID=0))>0.000001"))
+                     .toInt(),
+                 0);
+    }
+
     // 复制为合同 records the quotation; the contract search finds by it.
     void copyRecordsItsQuotation()
     {
