@@ -237,7 +237,8 @@ QGroupBox *TfrmWorkbench::panel(const char *name, const QString &title, const QS
         auto *view = new QChartView(new QChart, box);
         view->setObjectName(chart);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(240);
+        // Ten named bars need their room, or the axis drops their names.
+        view->setMinimumHeight(chart == QLatin1String("chtGoods") || chart == QLatin1String("chtClients") ? 340 : 280);
         view->chart()->setAnimationOptions(QChart::NoAnimation);
         view->chart()->legend()->setAlignment(Qt::AlignBottom);
         view->chart()->setMargins(QMargins(4, 4, 4, 4));
@@ -460,7 +461,7 @@ void TfrmWorkbench::drawCharts()
             const double v = m_goods->value(r, QStringLiteral("Quotations")).toDouble();
             *times << v;
             top = qMax(top, v);
-            names << shortName(m_goods->value(r, QStringLiteral("GoodsName")).toString(), 16);
+            names << shortName(m_goods->value(r, QStringLiteral("GoodsName")).toString(), 12);
         }
         auto *bars = new QHorizontalBarSeries;
         bars->append(times);
@@ -468,6 +469,9 @@ void TfrmWorkbench::drawCharts()
         c->addSeries(bars);
         auto *y = new QBarCategoryAxis;
         y->append(names);
+        QFont small = y->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        y->setLabelsFont(small);
         c->addAxis(y, Qt::AlignLeft);
         bars->attachAxis(y);
         bars->attachAxis(valueAxis(c, niceTop(top * 1.15), 0, Qt::AlignBottom, QString(), "%.0f"));
