@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-charts-dev qt6-qpa-plugins
   libqt6sql6-sqlite libqt6sql6-psql
   libsqlite3-dev libsodium-dev libxlsxwriter-dev libzint-dev libfreexl-dev zlib1g-dev
   fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n

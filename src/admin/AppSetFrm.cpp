@@ -1,6 +1,8 @@
 #include "AppSetFrm.h"
 
 #include "core/AccountMaintenance.h"
+#include "core/Config.h"
+#include "core/Workbench.h"
 #include "core/LinksStore.h"
 #include "ui/FieldGrid.h"
 #include "ui/FileDialogs.h"
@@ -8,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QEvent>
 #include <QFile>
@@ -64,6 +67,14 @@ TfrmAppSet::TfrmAppSet(QWidget *parent) : RecordWindow("TfrmAppSet", QStringLite
     fields.add(QStringLiteral("程序版本："), m_version);
     fields.add(QStringLiteral("更新日期："), dateRow);
     fields.add(QStringLiteral("数据版本："), m_dbVersion);
+    // The start page of the account set: whether it opens after login, and
+    // which kinds of payment records are money paid out (not receipts).
+    m_openWorkbench = f->make<QCheckBox>("chkOpenWorkbench");
+    m_openWorkbench->setText(QStringLiteral("登录后打开工作台"));
+    fields.add(QStringLiteral("工作台："), m_openWorkbench);
+    m_paidOutTypes = f->make<QLineEdit>("edtPaidOutTypes");
+    m_paidOutTypes->setToolTip(QStringLiteral("工作台计算应收款时，这些收付类别的收付记录不算作已收款；多个类别用逗号分开。"));
+    fields.add(QStringLiteral("付款类收付类别："), m_paidOutTypes);
     auto *presets = new QHBoxLayout;
     const QList<QPair<const char *, QPair<QString, QString>>> names = {
         {"btnNameSet", {QStringLiteral("成套设备"), QStringLiteral("万拓电气成套设备报价软件")}},
@@ -161,6 +172,12 @@ void TfrmAppSet::load()
     m_version->setText(value("Version").toString());
     m_emitDate->setText(value("EmitDate").toString());
     m_dbVersion->setValue(value("DBVersion").toInt());
+    TryDb([this] {
+        m_openWorkbench->setChecked(GetConfigValue(QString::fromLatin1(Workbench::OpenAfterLoginOption)));
+        m_paidOutTypes->setText(GetConfigText(QString::fromLatin1(Workbench::PaidOutTypesOption))
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                    .join(QStringLiteral("，")));
+    });
     showPictures();
 }
 
@@ -223,6 +240,12 @@ bool TfrmAppSet::save()
         m_softName->setFocus();
         return false;
     }
+    // The account set's options first: when they cannot be stored, nothing is.
+    ConfigChanges options;
+    options.values.insert(QString::fromLatin1(Workbench::OpenAfterLoginOption), m_openWorkbench->isChecked());
+    options.texts.insert(QString::fromLatin1(Workbench::PaidOutTypesOption), m_paidOutTypes->text().trimmed());
+    if (!TryDb([&] { SetConfigs(options); }))
+        return false;
     LinksStore::setAppsValue(QStringLiteral("SoftName"), m_softName->text().trimmed());
     LinksStore::setAppsValue(QStringLiteral("Version"), m_version->text().trimmed());
     LinksStore::setAppsValue(QStringLiteral("EmitDate"), date);

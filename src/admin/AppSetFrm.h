@@ -4,6 +4,7 @@
 
 #include "ui/RecordWindow.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -33,6 +34,8 @@ private:
     QLineEdit *m_version;
     QLineEdit *m_emitDate;
     QSpinBox *m_dbVersion;
+    QCheckBox *m_openWorkbench;
+    QLineEdit *m_paidOutTypes;
     QLabel *m_logo;
     QLabel *m_login;
     QLabel *m_aboutUs;

@@ -12,11 +12,13 @@
 #include "core/ReportData.h"
 #include "core/SheetImport.h"
 #include "core/SheetReader.h"
+#include "core/Workbench.h"
 #include "report/PrintMenu.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,6 +139,9 @@ const QList<Command> &commands()
          "按网格定义 N 的字段映射把 Excel 工作簿（.xls、.xlsx）或 CSV 文件的一个工作表导入数据表（全部导入或不导入）",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator"), QStringLiteral("grid-id"), QStringLiteral("file"),
           QStringLiteral("sheet"), QStringLiteral("skip-existing")}},
+        {"summary", "summary [--home DIR] [--link CODE] [--operator 操作员] [--date yyyy-MM-dd]",
+         "以 JSON 输出工作台的各项统计数字（合同预警、应收款、每月报价与合同、收支、常报商品）",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator"), QStringLiteral("date")}},
     };
     return list;
 }
@@ -164,6 +169,9 @@ void printUsage(QTextStream &to, const Command *only)
     if (only && QLatin1String(only->name) == QLatin1String("import"))
         to << "  没有保存Excel字段的程序字段对应标题与其名称（程序字段）相同的列；不给 --sheet 时导入第一个工作表；\n"
               "  编号已存在的数据默认拒绝整个导入，给 --skip-existing 时跳过这些数据。\n";
+    if (!only || QLatin1String(only->name) == QLatin1String("summary"))
+        to << "  summary 给出 --operator 时只统计该操作员有权查看的部分和范围（需要其登录口令）；不给时统计全部单据；\n"
+              "  --date 为统计所依据的“今天”，默认为当天。\n";
     if (!only || QLatin1String(only->name) == QLatin1String("backup") || QLatin1String(only->name) == QLatin1String("restore")
         || QLatin1String(only->name) == QLatin1String("compact") || QLatin1String(only->name) == QLatin1String("report")
         || QLatin1String(only->name) == QLatin1String("import"))
@@ -302,6 +310,7 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("grid-id"), QStringLiteral("网格定义编号"), QStringLiteral("N")});
     p.addOption({QStringLiteral("sheet"), QStringLiteral("工作表名称"), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("skip-existing"), QStringLiteral("跳过编号已存在的数据")});
+    p.addOption({QStringLiteral("date"), QStringLiteral("统计日期"), QStringLiteral("DATE")});
     if (!p.parse(args)) {
         if (!p.unknownOptionNames().isEmpty())
             return usage(QStringLiteral("未知的选项 --%1。").arg(p.unknownOptionNames().first()), command);
@@ -323,7 +332,9 @@ int main(int argc, char **argv)
     AppHome::setCurrent(home);
     // What works on the whole database is done as an operator who may do it.
     const QString operatorName = p.value(QStringLiteral("operator"));
-    if (command->options.contains(QStringLiteral("operator")) && operatorName.trimmed().isEmpty())
+    // The summary may be asked for the whole firm.
+    const bool operatorOptional = name == QLatin1String("summary") && !p.isSet(QStringLiteral("operator"));
+    if (command->options.contains(QStringLiteral("operator")) && operatorName.trimmed().isEmpty() && !operatorOptional)
         return usage(QStringLiteral("命令 %1 需要 --operator 给出执行它的操作员（口令取自环境变量 VANTOR_PASSWORD 或在终端上输入）。").arg(name), command);
     const QString link = p.value(QStringLiteral("link"));
     auto authorise = [&](const QStringList &rights, bool keepOpen) {
@@ -463,6 +474,28 @@ int main(int argc, char **argv)
             doc.exportPdf(outFile);
             out() << "已输出 " << doc.pageCount() << " 页到：" << QDir::toNativeSeparators(outFile) << "（用时 "
                   << QString::number(t.elapsed() / 1000.0, 'f', 2) << " 秒）\n";
+            return 0;
+        }
+        if (name == QLatin1String("summary")) {
+            QDate today = QDate::currentDate();
+            if (p.isSet(QStringLiteral("date"))) {
+                today = QDate::fromString(p.value(QStringLiteral("date")), QStringLiteral("yyyy-MM-dd"));
+                if (!today.isValid())
+                    return usage(QStringLiteral("--date 的值“%1”无效，应为 yyyy-MM-dd 形式的日期。").arg(p.value(QStringLiteral("date"))), command);
+            }
+            requireHome(home);
+            WorkbenchAccess access;
+            if (operatorOptional) {
+                LinkDatabase::openShared(link);
+                access = Workbench::wholeFirm();
+            } else {
+                authorise({}, true);
+                access = Workbench::operatorAccess(operatorName);
+            }
+            // A database newer than this program is refused here too.
+            LinkDatabase::migrate();
+            const WorkbenchFigures figures = Workbench::compute(access, today);
+            out() << QString::fromUtf8(QJsonDocument(Workbench::toJson(figures)).toJson(QJsonDocument::Indented));
             return 0;
         }
         if (name == QLatin1String("import")) {

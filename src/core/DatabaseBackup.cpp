@@ -862,13 +862,17 @@ int pgCheck(const QString &file, QIODevice *script = nullptr, const Progress &pr
 void pgApply(const DbTarget &t, const QString &script, const Progress &progress)
 {
     const QString psql = requireTool(QStringLiteral("psql"));
-    // Every table goes first, so that the database holds exactly what the
-    // backup holds; psql runs it all in one transaction and stops at the
-    // first error, which rolls everything back. The script is complete
-    // (read to its end before), so the transaction's end is the script's.
+    // Every table (with its triggers) and every function of the schema go
+    // first, so that the database holds exactly what the backup holds and
+    // the backup's own trigger functions can be created again; psql runs it
+    // all in one transaction and stops at the first error, which rolls
+    // everything back. The script is complete (read to its end before), so
+    // the transaction's end is the script's.
     const QString dropAll = QStringLiteral(
         "do $$declare r record; begin for r in select tablename from pg_tables where schemaname = current_schema() loop "
-        "execute 'drop table if exists ' || quote_ident(r.tablename) || ' cascade'; end loop; end$$");
+        "execute 'drop table if exists ' || quote_ident(r.tablename) || ' cascade'; end loop; "
+        "for r in select p.oid::regprocedure as f from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+        "where n.nspname = current_schema() loop execute 'drop function if exists ' || r.f || ' cascade'; end loop; end$$");
     QProcess sink;
     sink.setProcessEnvironment(pgEnvironment(t));
     sink.setStandardOutputFile(QProcess::nullDevice());

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -534,6 +535,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
     // rule, lines and components with the configured formulas.
     auto formula = [&](int gridId) { return Db::scalar(db, QStringLiteral("select Formula from DicGrid where GridID=?"), {gridId}).toString(); };
     int seq = 1;
+    QHash<int, QString> quoted;   // project -> its quotation
     for (const Doc &d : docs) {
         const DocumentKind &kind = *DocumentKind::byFlag(QString::fromUtf8(d.flag));
         const QDate date = today.addDays(-d.daysAgo);
@@ -591,6 +593,11 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
             {QStringLiteral("QuoParagraph01"), terms1}, {QStringLiteral("QuoParagraph02"), terms2}};
         const DocumentSaved saved = Documents::save(save, db);
         const QString code = saved.code;
+        // The contract of a quoted project was copied from its quotation.
+        if (kind.contractRecords && quoted.contains(d.items))
+            Db::exec(db, QStringLiteral("update TQuo set QuoFromACode=? where QuoACode=?"), {quoted.value(d.items), code});
+        else if (!kind.contractRecords)
+            quoted.insert(d.items, code);
         const QString componentFormula = formula(kind.componentGrid);
         for (int i = 0; i < items.size() && i < saved.lineIds.size(); ++i) {
             QList<DocumentLine> parts;

@@ -11,7 +11,7 @@ const QList<QPair<QString, QString>> &qualified()
     static const QList<QPair<QString, QString>> cols = [] {
         QList<QPair<QString, QString>> c;
         c << qMakePair(QStringLiteral("ClientName"), QStringLiteral("TClient"));
-        for (const char *n : {"QuoTitle", "QuoOperation", "Quoter", "QuoMaker", "QuoType", "QuoEstate", "QuoACode", "QuoSCode", "QuoDeliverMode",
+        for (const char *n : {"QuoTitle", "QuoOperation", "Quoter", "QuoMaker", "QuoType", "QuoEstate", "QuoACode", "QuoSCode", "QuoFromACode", "QuoDeliverMode",
                               "QuoDeliverPlace", "QuoPayMode", "QuoPayPlace"})
             c << qMakePair(QString::fromLatin1(n), QStringLiteral("TQuo"));
         for (const char *n : {"GoodsCode", "GoodsName", "GoodsSpec", "GoodsModel", "GoodsSupplier", "GoodsProduct"})

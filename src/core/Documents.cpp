@@ -569,7 +569,12 @@ QString Documents::copy(const DocumentKind &target, const QString &sourceCode, c
             else
                 binds << stored(c, RowValue(src, c));
         }
-        Db::exec(db, QStringLiteral("insert into TQuo (%1) values (%2)").arg(columnList(cols), Db::placeholders(cols.size())), binds);
+        // A contract copied from a quotation keeps the quotation's number:
+        // the conversion of quotations into contracts is counted by it.
+        const bool fromQuotation = target.flag == DocumentKind::contract().flag
+                                   && RowValue(src, QStringLiteral("QuoFlag")).toString() == DocumentKind::quotation().flag;
+        binds << (fromQuotation ? sourceCode : empty);
+        Db::exec(db, QStringLiteral("insert into TQuo (%1,QuoFromACode) values (%2)").arg(columnList(cols), Db::placeholders(cols.size() + 1)), binds);
 
         PreparedStatement insert(db, QStringLiteral("insert into TQuos (QuosACode,ItemID,QuosShowID,%1) values (%2)")
                                          .arg(columnList(lineCols), Db::placeholders(lineCols.size() + 3)));

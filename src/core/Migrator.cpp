@@ -95,9 +95,30 @@ QStringList Migrator::splitStatements(const QString &sql)
     QStringList out;
     QString cur;
     bool inQuote = false;
+    bool inDollar = false;   // a PostgreSQL function body between $$ marks
+    // An SQLite trigger's body holds statements of its own; the trigger ends
+    // with the "end" before its semicolon.
+    static const QRegularExpression trigger(QStringLiteral("^(%[A-Z]+%\\s*)?create\\s+trigger\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression body(QStringLiteral("\\bbegin\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ended(QStringLiteral("\\bend$"), QRegularExpression::CaseInsensitiveOption);
     const int n = sql.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
+        if (!inQuote && c == QLatin1Char('$') && i + 1 < n && sql.at(i + 1) == QLatin1Char('$')) {
+            inDollar = !inDollar;
+            cur += QStringLiteral("$$");
+            ++i;
+            continue;
+        }
+        if (inDollar) {
+            cur += c;
+            continue;
+        }
+        if (!inQuote && c == QLatin1Char(';') && trigger.match(cur.trimmed()).hasMatch() && body.match(cur).hasMatch()
+            && !ended.match(cur.trimmed()).hasMatch()) {
+            cur += c;
+            continue;
+        }
         if (!inQuote && c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
             while (i < n && sql.at(i) != QLatin1Char('\n'))
                 ++i;
@@ -124,6 +145,23 @@ QStringList Migrator::splitStatements(const QString &sql)
     return out;
 }
 
+QStringList Migrator::statementsFor(const QString &script, int kind)
+{
+    static const QRegularExpression engine(QStringLiteral("^%(SQLITE|POSTGRES)%\\s*"));
+    QStringList out;
+    for (const QString &st : splitStatements(substitute(script, kind))) {
+        const QRegularExpressionMatch m = engine.match(st);
+        if (!m.hasMatch()) {
+            out << st;
+            continue;
+        }
+        const bool postgres = m.captured(1) == QLatin1String("POSTGRES");
+        if (postgres == (kind == DbKindPostgres))
+            out << st.mid(m.capturedLength());
+    }
+    return out;
+}
+
 int Migrator::migrate(const QSqlDatabase &db, int upTo)
 {
     const int kind = Db::kind(db);
@@ -140,7 +178,7 @@ int Migrator::migrate(const QSqlDatabase &db, int upTo)
         if (s.version <= current || (upTo > 0 && s.version > upTo))
             continue;
         Transaction tx(db);
-        const QStringList stmts = splitStatements(substitute(s.text, kind));
+        const QStringList stmts = statementsFor(s.text, kind);
         for (const QString &st : stmts) {
             try {
                 Db::exec(db, st);

@@ -25,8 +25,14 @@ public:
     static int migrate(const QSqlDatabase &db, int upTo = 0);
     // Replaces the type tokens of a script for the engine of `kind`.
     static QString substitute(const QString &sql, int kind);
-    // Splits a script into statements at semicolons outside quotes and comments.
+    // Splits a script into statements at semicolons outside quotes and
+    // comments, PostgreSQL function bodies ($$ ... $$) and SQLite trigger
+    // bodies (create trigger ... begin ... end).
     static QStringList splitStatements(const QString &sql);
+    // The statements of a script for the engine of `kind`: substituted and
+    // split; one that starts with %SQLITE% or %POSTGRES% (what the engines
+    // write differently, such as triggers) only on that engine.
+    static QStringList statementsFor(const QString &script, int kind);
     // Backs up an SQLite file before an upgrade ("<file>-premigrate-<stamp>",
     // stamped to the millisecond, owner-only), then migrates. Holds an upgrade
     // lock meanwhile: a second program upgrading the same database waits and

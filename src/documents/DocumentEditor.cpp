@@ -319,7 +319,15 @@ void DocumentEditor::buildHeaderPages()
 
         auto *brief = static_cast<QPlainTextEdit *>(memo("mmoQuoBriefNote", QStringLiteral("QuoBriefNote")));
         brief->setFixedHeight(brief->fontMetrics().height() * 2 + 12);
-        g.add(QStringLiteral("简要说明："), brief, 5);
+        // A contract copied from a quotation shows where it came from.
+        if (m_kind.flag == DocumentKind::contract().flag) {
+            QLineEdit *from = text("edtQuoFromACode", QStringLiteral("QuoFromACode"));
+            from->setReadOnly(true);
+            g.add(QStringLiteral("来源报价："), from);
+            g.add(QStringLiteral("简要说明："), brief, 4);
+        } else {
+            g.add(QStringLiteral("简要说明："), brief, 5);
+        }
         lay->addStretch(1);
     }
     page(QStringLiteral("备注"))->addWidget(memo("mmoQuoMemo", QStringLiteral("QuoMemo")));

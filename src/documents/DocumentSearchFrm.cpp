@@ -113,6 +113,9 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
     g.add(kind.quoterCaption, choice("cbbQuoter", QStringLiteral("Quoter"), staff));
     g.add(QStringLiteral("制单员："), choice("cbbQuoMaker", QStringLiteral("QuoMaker"), QString()));
     g.add(QStringLiteral("系统编号："), text("edtQuoACode", QStringLiteral("QuoACode")));
+    // A contract copied from a quotation is found by the quotation's number.
+    if (kind.flag == DocumentKind::contract().flag)
+        g.add(QStringLiteral("来源报价："), text("edtQuoFromACode", QStringLiteral("QuoFromACode")));
     g.add(QStringLiteral("交货方式："), choice("cbbQuoDeliverMode", QStringLiteral("QuoDeliverMode"), QStringLiteral("交货方式")));
     g.add(QStringLiteral("交货地点："), choice("cbbQuoDeliverPlace", QStringLiteral("QuoDeliverPlace"), QStringLiteral("交货地点")));
     g.add(QStringLiteral("付款方式："), choice("cbbQuoPayMode", QStringLiteral("QuoPayMode"), QStringLiteral("付款方式")));
@@ -137,14 +140,17 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
     m_grid->setEmptyText(QStringLiteral("请输入条件后按“查询”。"));
     // A result row is a line: its counterpart and goods beside the header,
     // so that the rows of one document can be told apart.
-    m_grid->insertColumnsAfter(QStringLiteral("QuoTitle"), {
+    auto added = QList<GridColumn>{
         ConfiguredGrid::shownColumn(QStringLiteral("ClientName"), QStringLiteral("对方单位"), 160),
         ConfiguredGrid::shownColumn(QStringLiteral("GoodsName"), QStringLiteral("商品名称"), 100),
         ConfiguredGrid::shownColumn(QStringLiteral("QuosGoodsName"), QStringLiteral("项目别名"), 120),
         ConfiguredGrid::shownColumn(QStringLiteral("QuosNumber"), QStringLiteral("项目数量"), 74, 2),
         ConfiguredGrid::shownColumn(QStringLiteral("QuosPrice"), QStringLiteral("项目单价"), 80, 2),
         ConfiguredGrid::shownColumn(QStringLiteral("QuosMoney"), QStringLiteral("项目金额"), 90, 2),
-    });
+    };
+    if (kind.flag == DocumentKind::contract().flag)
+        added << ConfiguredGrid::shownColumn(QStringLiteral("QuoFromACode"), QStringLiteral("来源报价"), 130);
+    m_grid->insertColumnsAfter(QStringLiteral("QuoTitle"), added);
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] { frame()->trigger(QStringLiteral("btnShow")); });
     f->content()->addWidget(m_grid, 1);
@@ -214,6 +220,31 @@ void DocumentSearchScreen::search()
         m_countPending = true;
         QTimer::singleShot(0, this, [this] { TryDb([this] { showCount(); }); });
     }
+}
+
+void DocumentSearchScreen::searchFor(const QVariantMap &criteria)
+{
+    for (const auto &f : std::as_const(m_texts)) {
+        QString value;
+        for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)
+            if (it.key().compare(f.first, Qt::CaseInsensitive) == 0)
+                value = it.value().toString();
+        if (auto *e = qobject_cast<QLineEdit *>(f.second))
+            e->setText(value);
+        else if (auto *b = qobject_cast<QComboBox *>(f.second))
+            b->setEditText(value);
+    }
+    const QDate from = criteria.value(QStringLiteral("from")).toDate();
+    const QDate to = criteria.value(QStringLiteral("to")).toDate();
+    if (from.isValid())
+        m_from->setNullableDate(from);
+    else
+        m_from->clear();
+    if (to.isValid())
+        m_to->setNullableDate(to);
+    else
+        m_to->clear();
+    TryDb([this] { search(); });
 }
 
 void DocumentSearchScreen::showCount()

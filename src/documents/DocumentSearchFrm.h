@@ -34,6 +34,10 @@ public:
 
     // "查询 &F": the first rows at once, the count after them.
     void search();
+    // Fills the criteria from `criteria` (column -> text; "from" and "to"
+    // dates, an invalid one empties its field), empties every other one and
+    // searches: other screens open the search on what they show.
+    Q_INVOKABLE void searchFor(const QVariantMap &criteria);
     // "显示 &V": the current result's document in its editor.
     void showCurrent();
     void exportResults();

@@ -12,6 +12,7 @@
 #include "core/LinksStore.h"
 #include "core/Session.h"
 #include "core/SheetImport.h"
+#include "core/Workbench.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 #include "ui/ScreenFrame.h"
@@ -94,6 +95,7 @@ QList<ShellCommand> TfrmMain::commands()
 {
     return {
         // Navigation groups.
+        tab("actWorkbench", "工作台", "", "TfrmWorkbench", "工作台", "TsWorkbench", "go-home"),
         tab("actQuote", "报价业务", "Y01Y01A1", "TfrmQuote", "报价管理", "TsQuote", "x-office-document"),
         tab("actSeachQuote", "报价查询", "", "TfrmSeachQuote", "报价查询", "TsSeachQuote", "system-search"),
         tab("actPact", "合同业务", "Y02Y02A1", "TfrmPact", "合同管理", "TsPact", "x-office-spreadsheet"),
@@ -125,6 +127,7 @@ QList<ShellCommand> TfrmMain::commands()
         tab("tbtnSupplier", "供应商管理", "S03B03", "TfrmSupplier", "供应商管理", "TsSupplier", "network-workgroup"),
         builtin("tbtnExit", "退出系统", "", "Exit", "application-exit"),
         // Menu 系统配置.
+        tab("mniWorkbench", "工作台", "", "TfrmWorkbench", "工作台", "TsWorkbench", "go-home"),
         builtin("mniPassWord", "修改我的登录密码", "S01M01", "TfrmPassWord"),
         builtin("mniChangeOperator", "变更操作员", "S01M02", "ChangeOperator", "system-switch-user"),
         tab("mniOperatorMng", "管理操作员", "S01M03", "TfrmOperatorMng", "管理操作员", "TsOperatorMng", "system-users"),
@@ -289,6 +292,7 @@ void TfrmMain::buildCommands()
         QList<const char *> items;
     };
     const QList<Group> groups{
+        {"工作台", "rzgrpWorkbench", {"actWorkbench"}},
         {"报价管理", "rzgrpQuote", {"actQuote", "actSeachQuote"}},
         {"合同管理", "rzgrpPact", {"actPact", "actSeachPact", "actPactWarning"}},
         {"样品管理", "rzgrpSample", {"actSample", "actSeachSample"}},
@@ -344,6 +348,8 @@ void TfrmMain::buildCommands()
     mb->setObjectName(QStringLiteral("mmMain"));
     QMenu *sys = mb->addMenu(QStringLiteral("系统配置"));
     sys->setObjectName(QStringLiteral("mniSystem"));
+    sys->addAction(act("mniWorkbench"));
+    sys->addSeparator();
     sys->addAction(act("mniPassWord"));
     sys->addAction(act("mniChangeOperator"));
     sys->addAction(act("mniOperatorMng"));
@@ -675,7 +681,8 @@ void TfrmMain::showAfterLogin(const QDate &loginDate, bool maximised)
     m_operator->setText(QStringLiteral("操作员：") + s.operatorName);
     m_database->setText(QStringLiteral("数据库路径：") + s.databaseDisplay);
     m_database->setToolTip(s.databaseDisplay);
-    m_nav->setCurrentIndex(1);   // "合同管理"
+    if (QWidget *pact = m_nav->findChild<QWidget *>(QStringLiteral("rzgrpPact")))
+        m_nav->setCurrentWidget(pact);   // "合同管理"
     m_businessDate->setDate(loginDate);
     Session::current().businessDate = loginDate;
     refreshCommands();
@@ -692,6 +699,27 @@ void TfrmMain::showAfterLogin(const QDate &loginDate, bool maximised)
     }
     if (hideNav)
         toggleNavigation();
+    openStartPage();
+}
+
+void TfrmMain::openStartPage()
+{
+    // The start page as the first tab, when the settings ask for it.
+    if (!ScreenRegistry::hasTab(QStringLiteral("TfrmWorkbench")))
+        return;
+    bool wanted = false;
+    try {
+        wanted = GetConfigValue(QString::fromLatin1(Workbench::OpenAfterLoginOption));
+    } catch (const DbError &) {
+    }
+    if (!wanted)
+        return;
+    const ScreenRegistry::TabInfo info = ScreenRegistry::tabInfo(QStringLiteral("TfrmWorkbench"));
+    try {
+        OpenModuleTab(info.caption, info.tabName, info.kind);
+    } catch (const DbError &e) {
+        Messages::error(e.message());
+    }
 }
 
 void TfrmMain::toggleNavigation()

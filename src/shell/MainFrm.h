@@ -68,6 +68,8 @@ public:
     void showAfterLogin(const QDate &loginDate, bool maximised = true);
     void toggleNavigation();
     bool navigationShown() const;
+    // Opens 工作台 as a tab when the settings ask for it after login.
+    void openStartPage();
     // Shift+F12 shows "程序设置"; the access code also shows its separator,
     // "导入类别资料" and the separator above it.
     void revealProgramSettings(bool everything);

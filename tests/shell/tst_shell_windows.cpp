@@ -293,8 +293,9 @@ private slots:
             if (c.id == QLatin1String("mniSupplierGrade"))
                 QCOMPARE(c.kind, QStringLiteral("ShowOtherForm|供应等级|供应资料管理 - [供应等级]"));
         }
-        // The 41 of the command table and 皮肤, the style chooser of the grid style editor's part.
-        QCOMPARE(menuCommands, 42);
+        // The 41 of the command table, 皮肤, the style chooser of the grid
+        // style editor's part, and 工作台, the start page.
+        QCOMPARE(menuCommands, 43);
     }
 
     void stylesApplyAtOnce()
