@@ -599,7 +599,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                 Documents::saveComponents(code, saved.lineIds.at(i), parts, {}, componentFormula, db);
         }
         if (d.audited)
-            Documents::setAudit(code, QStringLiteral("Admin"), date, db);
+            Documents::setAudit(code, QStringLiteral("Admin"), date, -1, nullptr, db);
         if (kind.contractRecords) {
             Transaction records(db);
             Db::exec(db, QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode, PprDate, PprMaker, PprAuditor, PprAuditDate, PprType, PprPayMode,"

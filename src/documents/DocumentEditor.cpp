@@ -664,6 +664,9 @@ bool DocumentEditor::saveDocument()
     s.kind = &m_kind;
     s.isNew = m_newDocument;
     s.code = currentCode();
+    // Refused, with who changed it and when, if another workstation saved
+    // or deleted the document since it was read: the edits stay on screen.
+    s.version = Documents::versionOf(m_header);
     s.date = VariantToDate(m_header->fieldValue(QStringLiteral("QuoDate")));
     s.header = Documents::headerOf(m_header);
     s.lines = Documents::linesOf(m_lines);
@@ -725,10 +728,12 @@ void DocumentEditor::toggleAudit()
     const QDate date = VariantToDate(m_header->fieldValue(QStringLiteral("AuditDate")));
     const QString newAuditor = auditor.isEmpty() ? Session::current().operatorName : QString();
     const QDate newDate = date.isValid() ? QDate() : businessDate();
-    if (code.isEmpty() || !Documents::setAudit(code, newAuditor, newDate)) {
+    int version = -1;
+    if (code.isEmpty() || !Documents::setAudit(code, newAuditor, newDate, Documents::versionOf(m_header), &version)) {
         Messages::info(kNotStored);
         return;
     }
+    m_header->setFieldValue(Documents::versionColumn(), version);
     m_header->setFieldValue(QStringLiteral("Auditer"), newAuditor);
     m_header->setFieldValue(QStringLiteral("AuditDate"), newDate.isValid() ? QVariant(newDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant());
     m_header->post();
@@ -738,7 +743,18 @@ void DocumentEditor::toggleAudit()
 
 void DocumentEditor::refresh()
 {
-    // Returns to the browse state; nothing is read again.
+    if (editing())
+        return;
+    // Another workstation's saves and deletes show: the list and the
+    // document on screen are read again, staying on that document and line.
+    const QString code = currentCode();
+    const int keepLine = m_lines->currentRow();
+    m_codes = listFor();
+    m_pos = m_codes.isEmpty() ? -1 : qMax(0, int(m_codes.indexOf(code)));
+    const bool same = !code.isEmpty() && currentCode() == code;
+    Documents::openHeader(m_header, m_kind, currentCode());
+    loadLines(same ? keepLine : 0);
+    showCount();
     SetDefault();
 }
 
