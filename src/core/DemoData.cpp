@@ -596,7 +596,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                                              {QStringLiteral("QuosDiscount"), 1.0}});
             }
             if (!parts.isEmpty())
-                Documents::saveComponents(code, saved.lineIds.at(i), parts, {}, componentFormula, db);
+                Documents::saveComponents(code, saved.lineIds.at(i), parts, {}, componentFormula, -1, db);
         }
         if (d.audited)
             Documents::setAudit(code, QStringLiteral("Admin"), date, -1, nullptr, db);

@@ -494,10 +494,12 @@ DocumentSaved Documents::save(const DocumentSave &s, const QSqlDatabase &db)
     return out;
 }
 
-void Documents::saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
-                               const QList<QVariant> &deleted, const QString &formula, const QSqlDatabase &db)
+int Documents::saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
+                              const QList<QVariant> &deleted, const QString &formula, int version, const QSqlDatabase &db)
 {
     Transaction tx(db);
+    // First: refused before anything is written.
+    const int stored = version >= 0 ? RecordVersion::touch(db, headerVersion(code, version)) : -1;
     if (!deleted.isEmpty()) {
         PreparedStatement del(db, QStringLiteral("delete from TQuos where QuosItemID=?"));
         for (const QVariant &id : deleted)
@@ -509,6 +511,7 @@ void Documents::saveComponents(const QString &code, const QVariant &itemId, cons
     // The component formula recalculates the components of every line item.
     runFormula(db, formula, QStringLiteral("QuosACode=? and ItemID>0"), {code});
     tx.commit();
+    return stored;
 }
 
 void Documents::deleteComponent(const QVariant &id)
@@ -529,9 +532,10 @@ void Documents::writePositions(const QList<QPair<QVariant, int>> &positions)
 }
 
 double Documents::rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression, const QString &lineFormula,
-                                  const QSqlDatabase &db)
+                                  int version, int *newVersion, const QSqlDatabase &db)
 {
     Transaction tx(db);
+    const int stored = version >= 0 ? RecordVersion::touch(db, headerVersion(code, version)) : -1;
     // The expression is the administrators' text; " as" always gets its blank.
     const QVariant v = Db::scalar(db, QStringLiteral("select ") + expression + QStringLiteral(" as QuosPrice from TQuos where QuosACode=? and ItemID=?"),
                                   {code, itemId});
@@ -542,6 +546,8 @@ double Documents::rollUpItemPrice(const QString &code, const QVariant &itemId, c
     // give the amount that prints beside it.
     runFormula(db, lineFormula, QStringLiteral("QuosItemID=? and ItemID=0"), {itemId});
     tx.commit();
+    if (newVersion)
+        *newVersion = stored;
     return price;
 }
 

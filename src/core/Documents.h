@@ -111,8 +111,12 @@ DocumentSaved save(const DocumentSave &s, const QSqlDatabase &db = Db::shared())
 // Writes the components of line item `itemId` (positions 1..n), removes the
 // deleted ones and runs `formula` over the components of every line item of
 // the document, as one transaction.
-void saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
-                    const QList<QVariant> &deleted, const QString &formula, const QSqlDatabase &db = Db::shared());
+// Components save under the version of their document: with a `version`
+// (>= 0) they are written only while the document is stored so (StaleRecord
+// otherwise), and the document's version is raised; returns the version
+// stored (-1 when none was given).
+int saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
+                   const QList<QVariant> &deleted, const QString &formula, int version = -1, const QSqlDatabase &db = Db::shared());
 // Deletes one component at once.
 void deleteComponent(const QVariant &id);
 // Writes the positions (QuosShowID) of lines, by QuosItemID, in one transaction.
@@ -121,8 +125,10 @@ void writePositions(const QList<QPair<QVariant, int>> &positions);
 // expression, rounded to two decimals and stored, and the line formula run
 // on that line item so its amount follows the price, as one transaction;
 // returns the price.
+// With a `version` (>= 0), under the version of the document as for
+// components; `newVersion` gets the version stored.
 double rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression, const QString &lineFormula,
-                       const QSqlDatabase &db = Db::shared());
+                       int version = -1, int *newVersion = nullptr, const QSqlDatabase &db = Db::shared());
 // Sets (or, with an empty auditor and a null date, clears) the audit mark;
 // false when the document is not stored (any more). With a `version` (>= 0)
 // the mark is set only on the document as read (StaleRecord otherwise);

@@ -530,6 +530,19 @@ QVariant DocumentEditor::currentLineId() const
     return m_lines->isOpen() && m_lines->currentRow() >= 0 ? m_lines->fieldValue(QStringLiteral("QuosItemID")) : QVariant();
 }
 
+int DocumentEditor::documentVersion() const
+{
+    return Documents::versionOf(m_header);
+}
+
+void DocumentEditor::setDocumentVersion(int version)
+{
+    if (version < 0 || m_header->currentRow() < 0)
+        return;
+    m_header->setFieldValue(Documents::versionColumn(), version);
+    m_header->post();
+}
+
 bool DocumentEditor::hasLineItems() const
 {
     return m_lines->isOpen() && m_lines->rowCount() > 0;
@@ -733,7 +746,7 @@ void DocumentEditor::toggleAudit()
         Messages::info(kNotStored);
         return;
     }
-    m_header->setFieldValue(Documents::versionColumn(), version);
+    setDocumentVersion(version);
     m_header->setFieldValue(QStringLiteral("Auditer"), newAuditor);
     m_header->setFieldValue(QStringLiteral("AuditDate"), newDate.isValid() ? QVariant(newDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant());
     m_header->post();
@@ -882,7 +895,9 @@ void DocumentEditor::rollUpPrice(bool askRight)
         return;
     if (askRight && NoAuthority(m_kind.rights.rollUp))
         return;
-    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula), m_lineFormula);
+    int version = -1;
+    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula), m_lineFormula, documentVersion(), &version);
+    setDocumentVersion(version);
     loadLines(m_lines->currentRow());
 }
 

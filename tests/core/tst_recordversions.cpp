@@ -75,6 +75,7 @@ private slots:
     void deletedMeanwhileRefused();
     void fourWorkstationsAtOnce_data() { kinds(); }
     void fourWorkstationsAtOnce();
+    void componentsSaveUnderTheDocumentsVersion();
 
 private:
     static void kinds()
@@ -190,6 +191,42 @@ void TestRecordVersions::fourWorkstationsAtOnce()
         for (const QString &l : lines)
             QCOMPARE(l, lastWinner);
     }
+}
+
+// A line item's components and its rolled-up price are written under the
+// version of their document: refused after another workstation's save of
+// the document, nothing of them written; at the version read they land and
+// raise it.
+void TestRecordVersions::componentsSaveUnderTheDocumentsVersion()
+{
+    const QString code = VersionedEdits::store(QStringLiteral("quote"));
+    const QVariant item = RowValue(Documents::load(DocumentKind::quotation(), code).lineItems.first(), QStringLiteral("QuosItemID"));
+    const int read = VersionedEdits::readVersion(QStringLiteral("quote"), code);
+    const QList<DocumentLine> parts{Documents::newLine({{QStringLiteral("QuosGoodsName"), QStringLiteral("构件")}, {QStringLiteral("QuosPrice"), 5.0},
+                                                        {QStringLiteral("QuosNumber"), 2.0}, {QStringLiteral("QuosMoney"), 10.0}})};
+    auto components = [&] { return Db::scalar(QStringLiteral("select count(*) from TQuos where QuosACode = ? and ItemID > 0"), {code}).toInt(); };
+
+    Workstation b(QStringLiteral("quote"), code, QStringLiteral("B"), 1);
+    QCOMPARE(b.line(), QStringLiteral("ready %1").arg(read));
+    b.go();
+    QCOMPARE(b.line(), QStringLiteral("saved %1").arg(read + 1));
+    QVERIFY(b.finished());
+
+    try {
+        Documents::saveComponents(code, item, parts, {}, QString(), read);
+        QFAIL("components saved over another workstation's change");
+    } catch (const StaleRecord &e) {
+        QVERIFY2(kWhoAndWhen.match(e.message()).hasMatch(), qPrintable(e.message()));
+    }
+    QCOMPARE(components(), 0);
+    QVERIFY_THROWS_EXCEPTION(StaleRecord, Documents::rollUpItemPrice(code, item, QStringLiteral("coalesce(sum(QuosMoney),0)"), QString(), read));
+
+    QCOMPARE(Documents::saveComponents(code, item, parts, {}, QString(), read + 1), read + 2);
+    QCOMPARE(components(), 1);
+    int stored = -1;
+    QCOMPARE(Documents::rollUpItemPrice(code, item, QStringLiteral("coalesce(sum(QuosMoney),0)"), QString(), read + 2, &stored), 10.0);
+    QCOMPARE(stored, read + 3);
+    QCOMPARE(VersionedEdits::readVersion(QStringLiteral("quote"), code), read + 3);
 }
 
 QTEST_MAIN(TestRecordVersions)
