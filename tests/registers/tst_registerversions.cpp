@@ -65,18 +65,25 @@ void typeInto(QWidget *w, const QString &text)
     }
 }
 
-// A text field of the register the test edits: the first required one
-// that takes text, else the first text field.
+// A field of the register the test types into: the first required one
+// that takes typed text, else the first text field the register does not
+// fill itself (code, maker, audit and closing stamps).
 QString textColumn(const RegisterDef &d)
 {
     for (const RegisterDef::Requirement &r : d.required) {
         const RegisterField *f = d.field(r.column);
-        if (f && (f->kind == RegisterField::Text || f->kind == RegisterField::Memo) && r.minimum <= 0)
+        if (f && r.minimum <= 0
+            && (f->kind == RegisterField::Text || f->kind == RegisterField::Memo || f->kind == RegisterField::Choice
+                || f->kind == RegisterField::Distinct))
             return r.column;
     }
-    for (const RegisterField &f : d.fields)
-        if (f.kind == RegisterField::Text && f.column.compare(d.codeColumn, Qt::CaseInsensitive) != 0)
+    for (const RegisterField &f : d.fields) {
+        bool own = false;
+        for (const QString &c : {d.codeColumn, d.makerColumn, d.auditorColumn, d.closeManColumn})
+            own = own || (!c.isEmpty() && f.column.compare(c, Qt::CaseInsensitive) == 0);
+        if (f.kind == RegisterField::Text && !own)
             return f.column;
+    }
     return QString();
 }
 
