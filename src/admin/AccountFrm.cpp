@@ -115,6 +115,8 @@ void TfrmAccount::load()
     for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)
         it.value()->setPlainText(GetConfigText(it.key()));
     m_goodsCodeLength->setValue(GetConfigInt(QLatin1String(GoodsCodeLength)));
+    // What 确定 compares with: options saved meanwhile elsewhere are not overwritten.
+    m_versions = ConfigVersions(QStringList(m_checks.keys()) + QStringList(m_memos.keys()) + QStringList{QLatin1String(GoodsCodeLength)});
 }
 
 bool TfrmAccount::save()
@@ -131,5 +133,9 @@ bool TfrmAccount::save()
     for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)
         changes.texts.insert(it.key(), it.value()->toPlainText());
     changes.ints.insert(QLatin1String(GoodsCodeLength), m_goodsCodeLength->value());
-    return TryDb([&] { SetConfigs(changes); });
+    changes.versions = m_versions;
+    return TryDb([&] {
+        SetConfigs(changes);
+        m_versions = ConfigVersions(m_versions.keys());
+    });
 }

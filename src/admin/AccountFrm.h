@@ -5,6 +5,7 @@
 #include "ui/RecordWindow.h"
 
 #include <QHash>
+#include <QMap>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -24,4 +25,5 @@ private:
     QHash<QString, QCheckBox *> m_checks;
     QHash<QString, QPlainTextEdit *> m_memos;
     QSpinBox *m_goodsCodeLength;
+    QMap<QString, int> m_versions;
 };

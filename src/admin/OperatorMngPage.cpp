@@ -352,6 +352,10 @@ bool OperatorMngPage::saveRecord()
     const auto text = [this](const char *field) { return m_rs->fieldValue(QLatin1String(field)).toString(); };
     OperatorSave s;
     s.isNew = m_isNew;
+    // Refused with who changed it and when if another workstation saved it meanwhile.
+    bool known = false;
+    const int read = m_rs->fieldValue(Operators::versionColumn()).toInt(&known);
+    s.version = m_isNew || !known ? -1 : read;
     OperatorRecord &r = s.record;
     r.code = text("OperatorCode");
     r.name = text("OperatorName");
@@ -380,6 +384,8 @@ bool OperatorMngPage::saveRecord()
         // The edits stay on screen for another try.
         if (o.status == OperatorOutcome::HashFailed)
             Messages::error(refusalText(o.status, false) + (o.text.isEmpty() ? QString() : QLatin1Char('\n') + o.text));
+        else if (o.status == OperatorOutcome::Changed)
+            Messages::error(o.text);
         else
             Messages::info(refusalText(o.status, false));
         return false;

@@ -1,4 +1,5 @@
 #include "Clients.h"
+#include "RecordVersion.h"
 #include "Database.h"
 #include "RecordSet.h"
 #include "RowValues.h"
@@ -93,7 +94,12 @@ bool Clients::insert(const QString &kind, const QVariantMap &values, QVariant *n
     return true;
 }
 
-void Clients::update(const QString &kind, const QVariantMap &values)
+QString Clients::versionColumn()
+{
+    return RecordVersion::forIdentity(QStringLiteral("ClientID")).version;
+}
+
+int Clients::update(const QString &kind, const QVariantMap &values, int version)
 {
     QStringList sets{QStringLiteral("ClientFlag=?")};
     QVariantList binds{kind};
@@ -103,8 +109,16 @@ void Clients::update(const QString &kind, const QVariantMap &values)
         sets << c + QStringLiteral("=?");
         binds << bound(values, c);
     }
-    binds << Db::value(values, QStringLiteral("ClientCode")).toString();
-    Db::exec(QStringLiteral("update TClient set %1 where ClientCode=?").arg(sets.join(QLatin1Char(','))), binds);
+    RecordVersion::Update u;
+    u.table = QStringLiteral("TClient");
+    u.idColumn = QStringLiteral("ClientID");
+    u.keyColumn = QStringLiteral("ClientCode");
+    u.key = Db::value(values, QStringLiteral("ClientCode")).toString();
+    u.expected = version;
+    Transaction tx;
+    const int stored = RecordVersion::update(Db::shared(), u, sets, binds);
+    tx.commit();
+    return stored;
 }
 
 bool Clients::usedByDocuments(const QString &code)

@@ -27,8 +27,13 @@ QVariantMap read(const QString &code);
 // A new row of `kind`; false (nothing written) when the code is taken, also
 // when another workstation took it a moment before. `newId` gets ClientID.
 bool insert(const QString &kind, const QVariantMap &values, QVariant *newId = nullptr);
-// Rewrites every column but the code of the row of values' ClientCode.
-void update(const QString &kind, const QVariantMap &values);
+// Rewrites every column but the code of the row of values' ClientCode, only
+// while it is stored at `version` (as read; -1: whatever is stored).
+// Changed or deleted by another workstation meanwhile, nothing is written
+// and StaleRecord says so. Returns the version stored.
+int update(const QString &kind, const QVariantMap &values, int version = -1);
+// The TClient column of the row's version.
+QString versionColumn();
 // A quotation or contract names the code as its counterpart.
 bool usedByDocuments(const QString &code);
 // Deletes the row of `code` unless a document names it; false when

@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 QString GetConfigText(const QString &code);
 bool SetConfigText(const QString &code, const QString &text);
@@ -19,5 +20,12 @@ struct ConfigChanges {
     QMap<QString, bool> values;
     QMap<QString, QString> texts;
     QMap<QString, int> ints;
+    // The versions read with the options (ConfigVersions): an option changed
+    // by another workstation since then refuses the whole save with
+    // StaleRecord, saying who changed it and when. Options without one are
+    // written whatever is stored.
+    QMap<QString, int> versions;
 };
 void SetConfigs(const ConfigChanges &changes);
+// The stored versions of the options `codes` (those that have a row).
+QMap<QString, int> ConfigVersions(const QStringList &codes);

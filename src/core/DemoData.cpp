@@ -609,7 +609,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                                              {QStringLiteral("QuosDiscount"), 1.0}});
             }
             if (!parts.isEmpty())
-                Documents::saveComponents(code, saved.lineIds.at(i), parts, {}, componentFormula, db);
+                Documents::saveComponents(code, saved.lineIds.at(i), parts, {}, componentFormula, -1, db);
         }
         // Every line item of a quotation carries its costing sheet, made and
         // computed as the charge sheet pane does (新建 with the default rate
@@ -621,7 +621,7 @@ void DemoData::addSampleFirm(const QSqlDatabase &db, const QDate &today)
                                                           {kind.optComponentTotal}).toString(), db);
         }
         if (d.audited)
-            Documents::setAudit(code, QStringLiteral("Admin"), date, db);
+            Documents::setAudit(code, QStringLiteral("Admin"), date, -1, nullptr, db);
         if (kind.contractRecords) {
             Transaction records(db);
             Db::exec(db, QStringLiteral("insert into TPactPAndRs (QuoACode, PprACode, PprDate, PprMaker, PprAuditor, PprAuditDate, PprType, PprPayMode,"

@@ -6,7 +6,9 @@
 #include "Money.h"
 #include "NumberedSave.h"
 #include "RecordSet.h"
+#include "RecordVersion.h"
 #include "RowValues.h"
+#include "Session.h"
 
 #include <QSet>
 #include <cmath>
@@ -222,7 +224,24 @@ void runFormula(const QSqlDatabase &db, const QString &formula, const QString &w
     Db::exec(db, QStringLiteral("update TQuos set ") + formula + QStringLiteral(" where ") + where, binds);
 }
 
-bool writeHeader(const QSqlDatabase &db, const DocumentKind &kind, const QString &code, const QVariantMap &header, bool isNew)
+// The compare-and-set of a document header; the editor's own stamps tell
+// who changed a row stored before versions were kept.
+RecordVersion::Update headerVersion(const QString &code, int version)
+{
+    RecordVersion::Update u;
+    u.table = QStringLiteral("TQuo");
+    u.idColumn = QStringLiteral("QuoID");
+    u.keyColumn = QStringLiteral("QuoACode");
+    u.key = code;
+    u.expected = version;
+    u.fallbackEditor = QStringLiteral("QuoUpDateMen");
+    u.fallbackEdited = QStringLiteral("QuoUpDateDate");
+    return u;
+}
+
+// Writes the header; returns the version stored. An existing document is
+// written only at `version` (StaleRecord when it moved on or is gone).
+int writeHeader(const QSqlDatabase &db, const DocumentKind &kind, const QString &code, const QVariantMap &header, bool isNew, int version)
 {
     const QStringList &cols = Documents::headerColumns();
     auto valueOf = [&](const QString &column) -> QVariant {
@@ -245,17 +264,16 @@ bool writeHeader(const QSqlDatabase &db, const DocumentKind &kind, const QString
             sets << c + QStringLiteral("=?");
             binds << valueOf(c);
         }
-        binds << code;
-        QSqlQuery q = Db::exec(db, QStringLiteral("update TQuo set %1 where QuoACode=?").arg(sets.join(QLatin1Char(','))), binds);
-        if (q.numRowsAffected() > 0)
-            return false;
-        // Deleted meanwhile: stored again as it is on screen.
+        return RecordVersion::update(db, headerVersion(code, version), sets, binds);
     }
+    const RecordVersion::Columns v = RecordVersion::forIdentity(QStringLiteral("QuoID"));
     QVariantList binds;
     for (const QString &c : cols)
         binds << valueOf(c);
-    Db::exec(db, QStringLiteral("insert into TQuo (%1) values (%2)").arg(columnList(cols), Db::placeholders(cols.size())), binds);
-    return !isNew;
+    binds << Session::current().operatorName << QDateTime::currentDateTime();
+    Db::exec(db, QStringLiteral("insert into TQuo (%1,%2,%3) values (%4)").arg(columnList(cols), v.editor, v.edited, Db::placeholders(cols.size() + 2)),
+             binds);
+    return 0;
 }
 
 void deleteLineItems(const QSqlDatabase &db, const DocumentKind &kind, const QList<QVariant> &ids)
@@ -427,6 +445,19 @@ QList<DocumentLine> Documents::linesOf(const RecordSet *rs)
     return out;
 }
 
+const QString &Documents::versionColumn()
+{
+    static const QString c = RecordVersion::forIdentity(QStringLiteral("QuoID")).version;
+    return c;
+}
+
+int Documents::versionOf(const RecordSet *rs)
+{
+    if (!rs->isOpen() || rs->currentRow() < 0)
+        return -1;
+    return RecordVersion::of(rs->fieldValue(versionColumn()));
+}
+
 DocumentLine Documents::newLine(const QVariantMap &values)
 {
     DocumentLine l;
@@ -441,10 +472,10 @@ DocumentSaved Documents::save(const DocumentSave &s, const QSqlDatabase &db)
     const DocumentKind &kind = *s.kind;
     DocumentSaved out;
     auto write = [&](const QString &code) {
-        const bool recreated = writeHeader(db, kind, code, s.header, s.isNew);
+        out.version = writeHeader(db, kind, code, s.header, s.isNew, s.version);
         deleteLineItems(db, kind, s.deletedLines);
         LineWriter lines(db);
-        lines.write(code, 0, s.lines, s.isNew || recreated);
+        lines.write(code, 0, s.lines, s.isNew);
         runFormula(db, s.lineFormula, QStringLiteral("QuosACode=? and ItemID=0"), {code});
         out.lineIds.clear();
         QSqlQuery q = Db::exec(db, QStringLiteral("select QuosItemID from TQuos where QuosACode=? and ItemID=0 order by QuosShowID,QuosItemID"), {code});
@@ -464,10 +495,12 @@ DocumentSaved Documents::save(const DocumentSave &s, const QSqlDatabase &db)
     return out;
 }
 
-void Documents::saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
-                               const QList<QVariant> &deleted, const QString &formula, const QSqlDatabase &db)
+int Documents::saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
+                              const QList<QVariant> &deleted, const QString &formula, int version, const QSqlDatabase &db)
 {
     Transaction tx(db);
+    // First: refused before anything is written.
+    const int stored = version >= 0 ? RecordVersion::touch(db, headerVersion(code, version)) : -1;
     if (!deleted.isEmpty()) {
         PreparedStatement del(db, QStringLiteral("delete from TQuos where QuosItemID=?"));
         for (const QVariant &id : deleted)
@@ -479,6 +512,7 @@ void Documents::saveComponents(const QString &code, const QVariant &itemId, cons
     // The component formula recalculates the components of every line item.
     runFormula(db, formula, QStringLiteral("QuosACode=? and ItemID>0"), {code});
     tx.commit();
+    return stored;
 }
 
 void Documents::deleteComponent(const QVariant &id)
@@ -499,9 +533,10 @@ void Documents::writePositions(const QList<QPair<QVariant, int>> &positions)
 }
 
 double Documents::rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression, const QString &lineFormula,
-                                  const QSqlDatabase &db)
+                                  int version, int *newVersion, const QSqlDatabase &db)
 {
     Transaction tx(db);
+    const int stored = version >= 0 ? RecordVersion::touch(db, headerVersion(code, version)) : -1;
     // The expression is the administrators' text; " as" always gets its blank.
     const QVariant v = Db::scalar(db, QStringLiteral("select ") + expression + QStringLiteral(" as QuosPrice from TQuos where QuosACode=? and ItemID=?"),
                                   {code, itemId});
@@ -512,15 +547,28 @@ double Documents::rollUpItemPrice(const QString &code, const QVariant &itemId, c
     // give the amount that prints beside it.
     runFormula(db, lineFormula, QStringLiteral("QuosItemID=? and ItemID=0"), {itemId});
     tx.commit();
+    if (newVersion)
+        *newVersion = stored;
     return price;
 }
 
-bool Documents::setAudit(const QString &code, const QString &auditor, const QDate &date, const QSqlDatabase &db)
+bool Documents::setAudit(const QString &code, const QString &auditor, const QDate &date, int version, int *newVersion, const QSqlDatabase &db)
 {
-    QSqlQuery q = Db::exec(db, QStringLiteral("update TQuo set Auditer=?, AuditDate=? where QuoACode=?"),
-                           {auditor.isNull() ? QString(QLatin1String("")) : auditor,
-                            date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)), code});
-    return q.numRowsAffected() > 0;
+    Transaction tx(db);
+    int stored = 0;
+    try {
+        stored = RecordVersion::update(db, headerVersion(code, version), {QStringLiteral("Auditer=?"), QStringLiteral("AuditDate=?")},
+                                       {auditor.isNull() ? QString(QLatin1String("")) : auditor,
+                                        date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate))});
+    } catch (const StaleRecord &e) {
+        if (e.deleted())
+            return false;
+        throw;
+    }
+    tx.commit();
+    if (newVersion)
+        *newVersion = stored;
+    return true;
 }
 
 void Documents::remove(const DocumentKind &kind, const QString &code)

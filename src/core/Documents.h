@@ -38,6 +38,7 @@ struct DocumentSave {
     const DocumentKind *kind = nullptr;
     bool isNew = false;
     QString code;             // an existing document's QuoACode (a new one gets its number here)
+    int version = -1;         // QuoRowVersion as read (Documents::versionOf); the save is refused when it moved on
     QDate date;               // the document date, for the number of a new document
     QVariantMap header;       // TQuo columns by name (any letter case)
     QList<DocumentLine> lines;        // line items in display order
@@ -49,6 +50,7 @@ struct DocumentSaved {
     QString code;             // the number stored
     int attempts = 1;         // more than 1: the number shown was taken meanwhile
     QList<QVariant> lineIds;  // QuosItemID of the line items, in position order
+    int version = 0;          // QuoRowVersion stored
 };
 
 // A whole document as the report datasets show it.
@@ -92,19 +94,29 @@ DocumentData load(const DocumentKind &kind, const QString &code);
 // order (TQuos values in the order of lineColumns()).
 QVariantMap headerOf(const RecordSet *rs);
 QList<DocumentLine> linesOf(const RecordSet *rs);
+// The version of the record set's current header row as read (-1 for none).
+int versionOf(const RecordSet *rs);
+// The TQuo column holding it.
+const QString &versionColumn();
 // A new line from TQuos values by name (any letter case).
 DocumentLine newLine(const QVariantMap &values);
 
 // Writes a header with its line items, removes the deleted ones (with their
 // components and charge sheets), numbers the lines 1..n and runs the line
 // formula, as one transaction. A new document is numbered by the kind's
-// rule. Throws DbError and leaves everything as it was on failure.
+// rule. An existing one is written only while it is stored at `version`:
+// changed or deleted meanwhile, StaleRecord is thrown. Throws DbError and
+// leaves everything as it was on failure.
 DocumentSaved save(const DocumentSave &s, const QSqlDatabase &db = Db::shared());
 // Writes the components of line item `itemId` (positions 1..n), removes the
 // deleted ones and runs `formula` over the components of every line item of
 // the document, as one transaction.
-void saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
-                    const QList<QVariant> &deleted, const QString &formula, const QSqlDatabase &db = Db::shared());
+// Components save under the version of their document: with a `version`
+// (>= 0) they are written only while the document is stored so (StaleRecord
+// otherwise), and the document's version is raised; returns the version
+// stored (-1 when none was given).
+int saveComponents(const QString &code, const QVariant &itemId, const QList<DocumentLine> &components,
+                   const QList<QVariant> &deleted, const QString &formula, int version = -1, const QSqlDatabase &db = Db::shared());
 // Deletes one component at once.
 void deleteComponent(const QVariant &id);
 // Writes the positions (QuosShowID) of lines, by QuosItemID, in one transaction.
@@ -113,11 +125,16 @@ void writePositions(const QList<QPair<QVariant, int>> &positions);
 // expression, rounded to two decimals and stored, and the line formula run
 // on that line item so its amount follows the price, as one transaction;
 // returns the price.
+// With a `version` (>= 0), under the version of the document as for
+// components; `newVersion` gets the version stored.
 double rollUpItemPrice(const QString &code, const QVariant &itemId, const QString &expression, const QString &lineFormula,
-                       const QSqlDatabase &db = Db::shared());
+                       int version = -1, int *newVersion = nullptr, const QSqlDatabase &db = Db::shared());
 // Sets (or, with an empty auditor and a null date, clears) the audit mark;
-// false when the document is not stored (any more).
-bool setAudit(const QString &code, const QString &auditor, const QDate &date, const QSqlDatabase &db = Db::shared());
+// false when the document is not stored (any more). With a `version` (>= 0)
+// the mark is set only on the document as read (StaleRecord otherwise);
+// `newVersion` gets the version stored.
+bool setAudit(const QString &code, const QString &auditor, const QDate &date, int version = -1, int *newVersion = nullptr,
+              const QSqlDatabase &db = Db::shared());
 // Deletes the document with its lines and what hangs off it, in one transaction.
 void remove(const DocumentKind &kind, const QString &code);
 // Copies the stored document `sourceCode` as a new, unaudited document of

@@ -1,4 +1,5 @@
 #include "GoodsCatalogue.h"
+#include "RecordVersion.h"
 #include "Database.h"
 #include "Numbering.h"
 #include "RecordSet.h"
@@ -59,7 +60,8 @@ PagedSource GoodsCatalogue::source()
     s.typeGroup = QStringLiteral("商品");
     s.typeColumn = QStringLiteral("GoodsType");
     s.searchColumns = {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsSpec"), QStringLiteral("GoodsModel")};
-    s.columns = QStringList{QStringLiteral("GoodsID")} + columns();
+    // The version travels with the row to the record window's save.
+    s.columns = QStringList{QStringLiteral("GoodsID"), versionColumn()} + columns();
     return s;
 }
 
@@ -144,7 +146,12 @@ QString GoodsCatalogue::insert(const QVariantMap &values, bool autoCode, const Q
     }
 }
 
-void GoodsCatalogue::update(const QVariantMap &values, const GoodsPictures *pictures)
+QString GoodsCatalogue::versionColumn()
+{
+    return RecordVersion::forIdentity(QStringLiteral("GoodsID")).version;
+}
+
+int GoodsCatalogue::update(const QVariantMap &values, const GoodsPictures *pictures, int version)
 {
     const QString code = Db::value(values, QStringLiteral("GoodsCode")).toString();
     QStringList sets;
@@ -155,12 +162,18 @@ void GoodsCatalogue::update(const QVariantMap &values, const GoodsPictures *pict
         sets << c + QStringLiteral("=?");
         binds << bound(values, c);
     }
-    binds << code;
+    RecordVersion::Update u;
+    u.table = QStringLiteral("TGoods");
+    u.idColumn = QStringLiteral("GoodsID");
+    u.keyColumn = QStringLiteral("GoodsCode");
+    u.key = code;
+    u.expected = version;
     Transaction tx;
-    Db::exec(QStringLiteral("update TGoods set %1 where GoodsCode=?").arg(sets.join(QLatin1Char(','))), binds);
+    const int stored = RecordVersion::update(Db::shared(), u, sets, binds);
     if (pictures)
         writePictures(code, *pictures);
     tx.commit();
+    return stored;
 }
 
 bool GoodsCatalogue::usedByDocuments(const QString &code)

@@ -36,8 +36,13 @@ QString nextCode(const QString &typeCode);
 // Returns the code saved, empty when the code was taken.
 QString insert(const QVariantMap &values, bool autoCode, const QString &typeCode, const GoodsPictures *pictures,
                QVariant *newId = nullptr);
-// Rewrites every column but the code (and the pictures when given).
-void update(const QVariantMap &values, const GoodsPictures *pictures);
+// Rewrites every column but the code (and the pictures when given), only
+// while the row is stored at `version` (as read; -1: whatever is stored).
+// Changed or deleted by another workstation meanwhile, nothing is written
+// and StaleRecord says so. Returns the version stored.
+int update(const QVariantMap &values, const GoodsPictures *pictures, int version = -1);
+// The TGoods column of the row's version.
+QString versionColumn();
 // A quotation or contract line uses the code.
 bool usedByDocuments(const QString &code);
 // Deletes the row of `code` unless a line uses it; false when nothing was deleted.

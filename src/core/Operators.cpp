@@ -1,4 +1,5 @@
 #include "Operators.h"
+#include "RecordVersion.h"
 #include "Database.h"
 #include "PasswordHash.h"
 #include "RecordSet.h"
@@ -70,12 +71,18 @@ void writeGrants(const QSqlDatabase &db, const QString &userCode, const QHash<QS
 }
 } // namespace
 
+QString Operators::versionColumn()
+{
+    return RecordVersion::forIdentity(QStringLiteral("OperatorID")).version;
+}
+
 void Operators::openList(RecordSet *rs, const QString &type, const QString &connection)
 {
     rs->setDatabase(connectionOf(connection));
     rs->setQuery(QStringLiteral("select OperatorID, OperatorCode, OperatorName, OperatorType, OperatorEnabled, OperatorRole, OperatorDept,"
-                                " OperatorTel, OperatorFax, OperatorMail, OperatorIM, OperatorMP, OperatorRemark"
-                                " from DicOperator where OperatorType = ? order by OperatorCode"),
+                                " OperatorTel, OperatorFax, OperatorMail, OperatorIM, OperatorMP, OperatorRemark, %1"
+                                " from DicOperator where OperatorType = ? order by OperatorCode")
+                     .arg(versionColumn()),
                  {type});
     rs->open();
     rs->fetchAll();
@@ -154,6 +161,7 @@ OperatorOutcome Operators::save(const OperatorSave &s, const QString &connection
         && !exists(db, QStringLiteral("select 1 from DicOperator where OperatorName = ? and OperatorType = ?"), {rec.role, TypeRole}))
         return refused(OperatorOutcome::UnknownRole);
 
+    int version = 0;
     const QVariantList values{text(rec.name), text(isOperator ? rec.role : QString()), text(rec.dept), text(rec.tel), text(rec.fax),
                               text(rec.mail), text(rec.im), text(rec.mp), text(rec.remark), rec.enabled};
     if (s.isNew) {
@@ -165,25 +173,38 @@ OperatorOutcome Operators::save(const OperatorSave &s, const QString &connection
                                     " OperatorEnabled) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  binds);
     } else {
-        QString sql = QStringLiteral("update DicOperator set OperatorName = ?, OperatorRole = ?, OperatorDept = ?, OperatorTel = ?,"
-                                     " OperatorFax = ?, OperatorMail = ?, OperatorIM = ?, OperatorMP = ?, OperatorRemark = ?,"
-                                     " OperatorEnabled = ?");
+        QStringList sets{QStringLiteral("OperatorName = ?"), QStringLiteral("OperatorRole = ?"), QStringLiteral("OperatorDept = ?"),
+                         QStringLiteral("OperatorTel = ?"), QStringLiteral("OperatorFax = ?"), QStringLiteral("OperatorMail = ?"),
+                         QStringLiteral("OperatorIM = ?"), QStringLiteral("OperatorMP = ?"), QStringLiteral("OperatorRemark = ?"),
+                         QStringLiteral("OperatorEnabled = ?")};
         QVariantList binds = values;
         // Left empty, the password field keeps the stored password.
         if (isOperator && (setPassword || s.password == OperatorSave::Password::Clear)) {
-            sql += QStringLiteral(", OperatorPassWord = ?");
+            sets << QStringLiteral("OperatorPassWord = ?");
             binds << text(passwordHash);
         }
-        sql += QStringLiteral(" where OperatorCode = ? and OperatorType = ?");
-        binds << rec.code << rec.type;
-        if (Db::exec(db, sql, binds).numRowsAffected() == 0)
-            return refused(OperatorOutcome::Missing);
+        // The row and its grants are written only as they were read.
+        RecordVersion::Update u;
+        u.table = QStringLiteral("DicOperator");
+        u.idColumn = QStringLiteral("OperatorID");
+        u.keyColumn = QStringLiteral("OperatorCode");
+        u.key = rec.code;
+        u.extraWhere = QStringLiteral(" and OperatorType = ?");
+        u.extraBinds = {rec.type};
+        u.expected = s.version;
+        try {
+            version = RecordVersion::update(db, u, sets, binds);
+        } catch (const StaleRecord &e) {
+            return e.deleted() ? refused(OperatorOutcome::Missing) : refused(OperatorOutcome::Changed, e.message());
+        }
     }
     writeGrants(db, rec.code, s.states);
     if (!managerLeft(db))
         return refused(OperatorOutcome::NoManagerLeft);
     t.commit();
-    return {};
+    OperatorOutcome done;
+    done.version = version;
+    return done;
 }
 
 OperatorOutcome Operators::remove(const QString &type, const QString &code, const QString &connection)

@@ -38,6 +38,9 @@ struct OperatorSave {
     };
     OperatorRecord record;
     bool isNew = false;
+    // OperatorRowVersion as read: an existing row is written only while it
+    // is stored so (-1: whatever is stored).
+    int version = -1;
     Password password = Password::Keep;
     QString plainPassword;
     // Check state of each right by AuthorityID: 1 not granted, 2 granted,
@@ -54,6 +57,7 @@ struct OperatorOutcome {
         NameTaken,       // another operator (or role) has the name
         UnknownRole,     // the operator's role does not exist
         Missing,         // the row was deleted meanwhile
+        Changed,         // another workstation saved the row meanwhile (`text`: who and when)
         SelfDisabled,    // the logged-in operator may not disable himself
         SelfDeleted,     // nor delete himself
         NoManagerLeft,   // no enabled operator would keep the operator manager
@@ -63,16 +67,20 @@ struct OperatorOutcome {
     };
     Status status = Ok;
     QString text;
+    int version = 0;     // the row's version stored by a save
     bool ok() const { return status == Ok; }
 };
 
 namespace Operators {
+// The DicOperator column of a row's version (read by openList).
+QString versionColumn();
 inline const QString TypeOperator = QStringLiteral("操作员");
 inline const QString TypeRole = QStringLiteral("角色");
 // The right that opens the operator manager.
 inline const QString ManagerRight = QStringLiteral("S01M03");
 
-// The operators or roles (`type`) by code; the stored password is not read.
+// The operators or roles (`type`) by code, with their version; the stored
+// password is not read.
 void openList(RecordSet *rs, const QString &type, const QString &connection = QString());
 // Names of the enabled roles, by code.
 QStringList enabledRoleNames(const QString &connection = QString());

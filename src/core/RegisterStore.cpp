@@ -4,6 +4,7 @@
 #include "NumberedSave.h"
 #include "Numbering.h"
 #include "RecordSet.h"
+#include "RecordVersion.h"
 #include "Rights.h"
 #include "Session.h"
 
@@ -129,10 +130,22 @@ bool updateRow(const QString &table, const QString &identity, const QVariant &ro
     return q.numRowsAffected() != 0;
 }
 
-const QString kGone = QStringLiteral("该记录已被其他用户修改或删除。");
+// The compare-and-set of a register document by its identity.
+RecordVersion::Update versionUpdate(const RegisterDef &def, const QVariant &rowId, int expected)
+{
+    RecordVersion::Update u;
+    u.table = def.table;
+    u.idColumn = def.idColumn;
+    u.keyColumn = def.idColumn;
+    u.key = rowId;
+    u.expected = expected;
+    return u;
+}
 
-// Writes the header and lines of one document under `code`.
-QVariant writeDocument(const RegisterDef &def, const RecordSet *header, const RecordSet *lines, bool isNew, const QString &code)
+// Writes the header and lines of one document under `code`; `version` gets
+// the header's version stored.
+QVariant writeDocument(const RegisterDef &def, const RecordSet *header, const RecordSet *lines, bool isNew, const QString &code,
+                       int *version)
 {
     const QSqlRecord headRec = tableRecord(def.table);
     QVariantMap values = rowValues(header, header->currentRow(), headRec);
@@ -140,12 +153,26 @@ QVariant writeDocument(const RegisterDef &def, const RecordSet *header, const Re
     if (def.isNumbered())
         setValueOf(values, def.codeColumn, code);
     QVariant headId = valueOf(values, def.idColumn);
+    const RecordVersion::Columns v = RecordVersion::forIdentity(def.idColumn);
     if (isNew) {
+        // A new document starts at version 0, whatever a copied row held.
+        setValueOf(values, v.version, 0);
+        setValueOf(values, v.editor, Session::current().operatorName);
+        setValueOf(values, v.edited, QDateTime::currentDateTime());
         headId = insertRow(def.table, def.idColumn, values, headRec);
+        *version = 0;
     } else {
-        QStringList columns = def.editableColumns();
-        if (!updateRow(def.table, def.idColumn, headId, columns, values, headRec))
-            throw DbError(kGone);
+        // Written only as it was read: changed or deleted by another
+        // workstation meanwhile, the save stops here and rolls back.
+        QStringList sets;
+        QVariantList binds;
+        for (const QString &c : def.editableColumns()) {
+            if (headRec.indexOf(c) < 0)
+                continue;
+            sets << id(c) + QStringLiteral(" = ?");
+            binds << columnValue(headRec, c, valueOf(values, c));
+        }
+        *version = RecordVersion::update(Db::shared(), versionUpdate(def, headId, RecordVersion::in(values, v)), sets, binds);
     }
     if (!def.hasLines() || !lines)
         return headId;
@@ -319,7 +346,7 @@ RegisterStore::Saved RegisterStore::save(const RegisterDef &def, const RecordSet
     const QString shown = def.codeColumn.isEmpty() ? QString() : header->fieldValue(def.codeColumn).toString();
     if (!isNew || !def.isNumbered()) {
         Transaction tx;
-        out.id = writeDocument(def, header, lines, isNew, shown);
+        out.id = writeDocument(def, header, lines, isNew, shown, &out.version);
         tx.commit();
         out.code = shown;
         return out;
@@ -329,7 +356,7 @@ RegisterStore::Saved RegisterStore::save(const RegisterDef &def, const RecordSet
         try {
             Transaction tx;
             if (!exists(def, shown)) {
-                out.id = writeDocument(def, header, lines, true, shown);
+                out.id = writeDocument(def, header, lines, true, shown, &out.version);
                 tx.commit();
                 out.code = shown;
                 return out;
@@ -341,7 +368,7 @@ RegisterStore::Saved RegisterStore::save(const RegisterDef &def, const RecordSet
     }
     NumberedSave numbered = def.numbering == RegisterDef::Numbering::ByBillId ? NumberedSave::byId(def.billId) : NumberedSave::byTable(def.table);
     out.code = numbered.save(date.isValid() ? date : businessDate(), [&](const QString &number) {
-        out.id = writeDocument(def, header, lines, true, number);
+        out.id = writeDocument(def, header, lines, true, number, &out.version);
     });
     out.renumbered = out.code != shown;
     return out;
@@ -356,15 +383,38 @@ void RegisterStore::remove(const RegisterDef &def, const QVariant &rowId, const 
     tx.commit();
 }
 
-bool RegisterStore::setAudit(const RegisterDef &def, const QVariant &rowId, bool on, QVariantMap *stamped)
+namespace {
+// Sets a mark (audit, closing) under the version read; false when the
+// document is gone, or, written without a version, when `extraWhere` kept it.
+bool setMark(const RegisterDef &def, const QVariant &rowId, int version, const QStringList &sets, const QVariantList &binds,
+             const QString &extraWhere, QVariantMap *stamped)
+{
+    RecordVersion::Update u = versionUpdate(def, rowId, version);
+    u.extraWhere = extraWhere;
+    Transaction tx;
+    int stored = 0;
+    try {
+        stored = RecordVersion::update(Db::shared(), u, sets, binds);
+    } catch (const StaleRecord &e) {
+        if (e.deleted() || version < 0)
+            return false;
+        throw;
+    }
+    tx.commit();
+    if (stamped)
+        stamped->insert(RecordVersion::forIdentity(def.idColumn).version, stored);
+    return true;
+}
+} // namespace
+
+bool RegisterStore::setAudit(const RegisterDef &def, const QVariant &rowId, bool on, QVariantMap *stamped, int version)
 {
     const QVariant who = on ? QVariant(Session::current().operatorName) : QVariant(QMetaType(QMetaType::QString));
     const QVariant when = on ? QVariant(businessDate()) : QVariant(QMetaType(QMetaType::QDate));
-    QString sql = QStringLiteral("update %1 set %2 = ?, %3 = ? where %4 = ?").arg(id(def.table), id(def.auditorColumn), id(def.auditDateColumn), id(def.idColumn));
     // A document closed meanwhile on another workstation keeps its mark.
-    if (def.hasClosing())
-        sql += QStringLiteral(" and %1 is null").arg(id(def.closeDateColumn));
-    if (Db::exec(sql, {who, when, rowId}).numRowsAffected() == 0)
+    const QString closedKeeps = def.hasClosing() ? QStringLiteral(" and %1 is null").arg(id(def.closeDateColumn)) : QString();
+    if (!setMark(def, rowId, version, {id(def.auditorColumn) + QStringLiteral(" = ?"), id(def.auditDateColumn) + QStringLiteral(" = ?")},
+                 {who, when}, closedKeeps, stamped))
         return false;
     if (stamped) {
         stamped->insert(def.auditorColumn, who);
@@ -373,20 +423,19 @@ bool RegisterStore::setAudit(const RegisterDef &def, const QVariant &rowId, bool
     return true;
 }
 
-bool RegisterStore::setClosed(const RegisterDef &def, const QVariant &rowId, bool on, QVariantMap *stamped)
+bool RegisterStore::setClosed(const RegisterDef &def, const QVariant &rowId, bool on, QVariantMap *stamped, int version)
 {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     const QVariant when = on ? QVariant(now) : QVariant(QMetaType(QMetaType::QDateTime));
-    QString sets = id(def.closeDateColumn) + QStringLiteral(" = ?");
+    QStringList sets{id(def.closeDateColumn) + QStringLiteral(" = ?")};
     QVariantList binds{when};
     const QVariant who = on ? QVariant(Session::current().operatorName) : QVariant(QMetaType(QMetaType::QString));
     if (!def.closeManColumn.isEmpty()) {
-        sets += QStringLiteral(", ") + id(def.closeManColumn) + QStringLiteral(" = ?");
+        sets << id(def.closeManColumn) + QStringLiteral(" = ?");
         binds << who;
     }
-    binds << rowId;
-    if (Db::exec(QStringLiteral("update %1 set %2 where %3 = ?").arg(id(def.table), sets, id(def.idColumn)), binds).numRowsAffected() == 0)
+    if (!setMark(def, rowId, version, sets, binds, QString(), stamped))
         return false;
     if (stamped) {
         stamped->insert(def.closeDateColumn, when);
@@ -394,6 +443,18 @@ bool RegisterStore::setClosed(const RegisterDef &def, const QVariant &rowId, boo
             stamped->insert(def.closeManColumn, who);
     }
     return true;
+}
+
+int RegisterStore::versionOf(const RegisterDef &def, const RecordSet *header)
+{
+    if (!header || !header->isOpen() || header->currentRow() < 0)
+        return -1;
+    return RecordVersion::of(header->fieldValue(versionColumn(def)));
+}
+
+QString RegisterStore::versionColumn(const RegisterDef &def)
+{
+    return RecordVersion::forIdentity(def.idColumn).version;
 }
 
 QString RegisterStore::searchSql(const RegisterDef &def, const SearchInput &in, QVariantList *binds)

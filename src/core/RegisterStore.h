@@ -44,22 +44,30 @@ struct Saved {
     QString code;           // the number stored
     QVariant id;            // the header's identity
     bool renumbered = false;   // the number shown at New had been taken
+    int version = 0;        // the header's version stored
 };
 // Writes the current row of `header` and, for a line register, every row of
 // `lines` (new ones inserted, changed ones updated, the document's stored
 // lines no longer among them deleted), in one transaction. A new document
 // (`isNew`) is inserted with every value it holds and numbered for `date`;
-// an existing one is updated in the columns its fields edit. Nothing is
-// written and DbError is thrown when any statement fails.
+// an existing one is updated in the columns its fields edit, only while it
+// is stored at the version the header row holds (StaleRecord otherwise, with
+// who changed it and when, or that it was deleted). Nothing is written and
+// DbError is thrown when any statement fails.
 Saved save(const RegisterDef &def, const RecordSet *header, const RecordSet *lines, bool isNew, const QDate &date);
 // Deletes the document and its lines in one transaction.
 void remove(const RegisterDef &def, const QVariant &id, const QString &code);
 // Audit mark: `on` stamps the operator's name and the business date, off
 // clears both. Closing: the current date and time (and the operator in the
 // close-man column), or nulls. False when the document is not stored (any
-// more). The stamped values are put into `stamped` by column.
-bool setAudit(const RegisterDef &def, const QVariant &id, bool on, QVariantMap *stamped = nullptr);
-bool setClosed(const RegisterDef &def, const QVariant &id, bool on, QVariantMap *stamped = nullptr);
+// more). The stamped values are put into `stamped` by column, the new
+// version among them. With a `version` (>= 0) the mark is set only on the
+// document as read: StaleRecord when another workstation changed it.
+bool setAudit(const RegisterDef &def, const QVariant &id, bool on, QVariantMap *stamped = nullptr, int version = -1);
+bool setClosed(const RegisterDef &def, const QVariant &id, bool on, QVariantMap *stamped = nullptr, int version = -1);
+// The version of the header's current row as read (-1 for none), and its column.
+int versionOf(const RegisterDef &def, const RecordSet *header);
+QString versionColumn(const RegisterDef &def);
 
 // What the search screen's criteria hold.
 struct SearchInput {

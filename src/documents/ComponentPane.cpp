@@ -156,8 +156,10 @@ bool ComponentPane::save()
         return false;
     m_rs->post();
     const int keep = m_rs->currentRow();
-    Documents::saveComponents(m_editor->currentCode(), m_editor->currentLineId(), Documents::linesOf(m_rs), {},
-                              m_editor->componentFormula());
+    // Under the version of the document: refused, with who changed it, when
+    // another workstation saved or deleted the document meanwhile.
+    m_editor->setDocumentVersion(Documents::saveComponents(m_editor->currentCode(), m_editor->currentLineId(), Documents::linesOf(m_rs), {},
+                                                           m_editor->componentFormula(), m_editor->documentVersion()));
     load(keep);
     setEditing(false);
     m_editor->rollUpPrice(true);

@@ -538,6 +538,19 @@ QVariant DocumentEditor::currentLineId() const
     return m_lines->isOpen() && m_lines->currentRow() >= 0 ? m_lines->fieldValue(QStringLiteral("QuosItemID")) : QVariant();
 }
 
+int DocumentEditor::documentVersion() const
+{
+    return Documents::versionOf(m_header);
+}
+
+void DocumentEditor::setDocumentVersion(int version)
+{
+    if (version < 0 || m_header->currentRow() < 0)
+        return;
+    m_header->setFieldValue(Documents::versionColumn(), version);
+    m_header->post();
+}
+
 bool DocumentEditor::hasLineItems() const
 {
     return m_lines->isOpen() && m_lines->rowCount() > 0;
@@ -672,6 +685,9 @@ bool DocumentEditor::saveDocument()
     s.kind = &m_kind;
     s.isNew = m_newDocument;
     s.code = currentCode();
+    // Refused, with who changed it and when, if another workstation saved
+    // or deleted the document since it was read: the edits stay on screen.
+    s.version = Documents::versionOf(m_header);
     s.date = VariantToDate(m_header->fieldValue(QStringLiteral("QuoDate")));
     s.header = Documents::headerOf(m_header);
     s.lines = Documents::linesOf(m_lines);
@@ -733,10 +749,12 @@ void DocumentEditor::toggleAudit()
     const QDate date = VariantToDate(m_header->fieldValue(QStringLiteral("AuditDate")));
     const QString newAuditor = auditor.isEmpty() ? Session::current().operatorName : QString();
     const QDate newDate = date.isValid() ? QDate() : businessDate();
-    if (code.isEmpty() || !Documents::setAudit(code, newAuditor, newDate)) {
+    int version = -1;
+    if (code.isEmpty() || !Documents::setAudit(code, newAuditor, newDate, Documents::versionOf(m_header), &version)) {
         Messages::info(kNotStored);
         return;
     }
+    setDocumentVersion(version);
     m_header->setFieldValue(QStringLiteral("Auditer"), newAuditor);
     m_header->setFieldValue(QStringLiteral("AuditDate"), newDate.isValid() ? QVariant(newDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant());
     m_header->post();
@@ -746,7 +764,18 @@ void DocumentEditor::toggleAudit()
 
 void DocumentEditor::refresh()
 {
-    // Returns to the browse state; nothing is read again.
+    if (editing())
+        return;
+    // Another workstation's saves and deletes show: the list and the
+    // document on screen are read again, staying on that document and line.
+    const QString code = currentCode();
+    const int keepLine = m_lines->currentRow();
+    m_codes = listFor();
+    m_pos = m_codes.isEmpty() ? -1 : qMax(0, int(m_codes.indexOf(code)));
+    const bool same = !code.isEmpty() && currentCode() == code;
+    Documents::openHeader(m_header, m_kind, currentCode());
+    loadLines(same ? keepLine : 0);
+    showCount();
     SetDefault();
 }
 
@@ -868,7 +897,9 @@ void DocumentEditor::rollUpPrice(bool askRight)
         return;
     if (askRight && NoAuthority(m_kind.rights.rollUp))
         return;
-    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula), m_lineFormula);
+    int version = -1;
+    Documents::rollUpItemPrice(currentCode(), id, GetConfigText(m_kind.optPriceFormula), m_lineFormula, documentVersion(), &version);
+    setDocumentVersion(version);
     loadLines(m_lines->currentRow());
 }
 

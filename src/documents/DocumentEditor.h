@@ -53,6 +53,10 @@ public:
     bool isNewDocument() const { return m_newDocument; }
     QString lineFormula() const { return m_lineFormula; }
     QString componentFormula() const { return m_componentFormula; }
+    // The version of the shown document as read; what its lines and
+    // components save under. A save of them hands back the version stored.
+    int documentVersion() const;
+    void setDocumentVersion(int version);
     // The caption a configured field shows, without "：" ("" when not configured).
     QString configuredCaption(const QString &field) const { return m_configured.value(field); }
 

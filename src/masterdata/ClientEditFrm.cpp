@@ -146,8 +146,12 @@ void TfrmClientEdit::save()
             return;
         }
         setValue(QStringLiteral("ClientID"), id);
+        setValue(Clients::versionColumn(), 0);
     } else {
-        Clients::update(m_kind.kind, values);
+        // Refused with who changed it and when if another workstation saved
+        // or deleted the row meanwhile; the edits stay on screen.
+        const QString column = Clients::versionColumn();
+        setValue(column, Clients::update(m_kind.kind, values, version(column)));
     }
     finishSave();
 }

@@ -326,12 +326,16 @@ void TfrmGoodsEdit::save()
             return;
         }
         setValue(QStringLiteral("GoodsID"), id);
+        setValue(GoodsCatalogue::versionColumn(), 0);
         if (saved != code) {
             setValue(QStringLiteral("GoodsCode"), saved);
             Messages::info(QStringLiteral("商品编号“%1”已被其他用户使用，本商品已保存为“%2”。").arg(code, saved));
         }
     } else {
-        GoodsCatalogue::update(values, pictures);
+        // Refused with who changed it and when if another workstation saved
+        // or deleted the article meanwhile; the edits stay on screen.
+        const QString column = GoodsCatalogue::versionColumn();
+        setValue(column, GoodsCatalogue::update(values, pictures, version(column)));
     }
     finishSave();
 }

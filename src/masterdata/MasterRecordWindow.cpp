@@ -1,4 +1,5 @@
 #include "MasterRecordWindow.h"
+#include "core/RecordVersion.h"
 #include "PagedListFrm.h"
 
 #include "core/RecordSet.h"
@@ -141,6 +142,11 @@ QVariantMap MasterRecordWindow::currentValues(const QStringList &columns) const
 QString MasterRecordWindow::text(const QString &field) const
 {
     return m_rs->fieldValue(field).toString();
+}
+
+int MasterRecordWindow::version(const QString &column) const
+{
+    return RecordVersion::of(m_rs->fieldValue(column));
 }
 
 void MasterRecordWindow::setValue(const QString &field, const QVariant &value)

@@ -58,6 +58,9 @@ protected:
     // The current row's values of `columns`.
     QVariantMap currentValues(const QStringList &columns) const;
     QString text(const QString &field) const;
+    // The version of the current row as read (the gateway's version column;
+    // -1 when the row holds none).
+    int version(const QString &column) const;
     void setValue(const QString &field, const QVariant &value);
     void showEvent(QShowEvent *event) override;
     // Named after the state: the caption of the view, new and edit states.

@@ -613,6 +613,8 @@ bool RegisterEditScreen::saveDocument()
         m_header->setValue(row, m_def.codeColumn, saved.code);
     if (m_newDocument && saved.id.isValid())
         m_header->setValue(row, m_def.idColumn, saved.id);
+    // The next save compares with what this one stored.
+    m_header->setValue(row, RegisterStore::versionColumn(m_def), saved.version);
     m_header->markStored(row);
     if (m_newDocument)
         ++m_total;
@@ -666,7 +668,7 @@ void RegisterEditScreen::toggleAudit()
     if (currentCode().isEmpty())
         return;
     QVariantMap stamped;
-    if (!RegisterStore::setAudit(m_def, m_header->fieldValue(m_def.idColumn), !audited, &stamped)) {
+    if (!RegisterStore::setAudit(m_def, m_header->fieldValue(m_def.idColumn), !audited, &stamped, RegisterStore::versionOf(m_def, m_header))) {
         Messages::info(kGone);
         return;
     }
@@ -688,7 +690,7 @@ void RegisterEditScreen::toggleClose()
         return;
     }
     QVariantMap stamped;
-    if (!RegisterStore::setClosed(m_def, m_header->fieldValue(m_def.idColumn), !closed, &stamped)) {
+    if (!RegisterStore::setClosed(m_def, m_header->fieldValue(m_def.idColumn), !closed, &stamped, RegisterStore::versionOf(m_def, m_header))) {
         Messages::info(kGone);
         return;
     }

@@ -526,7 +526,17 @@ void TestOperatorMng::twoManagersOnTwoConnections()
         QCOMPARE(grantedIds(QStringLiteral("0502")).size(), catalogueCount());
         QCOMPARE(b.operatorPage()->tree()->state(QStringLiteral("0103")), 2);
 
-        // B changes 甲 too; A's tree shows it after "读取", its list after "刷新 &R".
+        // B changes 甲 too, as B read him before A's save: refused, saying who
+        // saved him; nothing is written. Read again ("刷新 &R"), B's save lands.
+        QVERIFY(select(b.operatorPage(), QStringLiteral("0501")));
+        QVERIFY(trigger(&b, "btnOperatorEdit"));
+        QVERIFY(trigger(&b, "mniOperatorCheckNone"));
+        QVERIFY(trigger(&b, "btnOperatorSave"));
+        QVERIFY2(rec.last().startsWith(QStringLiteral("该记录已被“Admin”于 ")), qPrintable(rec.last()));
+        QVERIFY(b.operatorPage()->editing());
+        QCOMPARE(grantedIds(QStringLiteral("0501")), (QStringList{QStringLiteral("01"), QStringLiteral("0101")}));
+        QVERIFY(trigger(&b, "btnOperatorCancel"));
+        QVERIFY(trigger(&b, "btnOperatorRefresh"));
         QVERIFY(select(b.operatorPage(), QStringLiteral("0501")));
         QVERIFY(trigger(&b, "btnOperatorEdit"));
         QVERIFY(trigger(&b, "mniOperatorCheckNone"));

@@ -419,7 +419,7 @@ void TestRegisterEngine::editSavesLinesInOneTransaction()
     QVERIFY(trigger(s.get(), "btnSave"));
     QVERIFY(s->editing());
     QCOMPARE(rec.records.last().kind, Messages::Kind::Error);
-    QCOMPARE(rec.last(), QStringLiteral("该记录已被其他用户修改或删除。"));
+    QCOMPARE(rec.last(), QStringLiteral("该记录已被其他用户删除，本次保存没有写入。"));
     QCOMPARE(count(QStringLiteral("select count(*) from TPayAndRecs")), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from TPayAndRec")), 0);
     QCOMPARE((s->header()->fieldValue(QStringLiteral("PrComp"))).toString(), QStringLiteral("丙"));
