@@ -85,16 +85,29 @@ QSqlDatabase usable(const QSqlDatabase &db)
     if (!isShared(db))
         return db;
     SharedLink &link = sharedLink();
+    // Open when its transaction began and closed now: the server went away
+    // in the middle; the transaction is lost, and the next action opens the
+    // connection again.
+    if (link.known && !db.isOpen() && Transaction::active(db)) {
+        link.broken = true;
+        throw DbError(QStringLiteral("与数据库服务器的连接已断开，请重试。\n") + driverText(db.lastError()), db.lastError().nativeErrorCode());
+    }
     if (!link.known || !(link.broken || !db.isOpen()) || Transaction::active(db))
         return db;
-    const DbTarget target = link.target;
-    try {
-        Db::openShared(target);
-    } catch (const DbError &e) {
-        sharedLink().broken = true;
-        throw DbError(QStringLiteral("与数据库服务器的连接已断开，请重试。\n") + e.message(), e.nativeCode());
+    // Opened again in place, not removed and added anew: every handle a
+    // caller took before (a save holds one from its start) stays the same
+    // connection and goes on working.
+    QSqlDatabase again = QSqlDatabase::database(QString::fromLatin1(Db::SharedName), false);
+    again.close();
+    if (!again.open()) {
+        link.broken = true;
+        throw DbError(QStringLiteral("与数据库服务器的连接已断开，请重试。\n") + driverText(again.lastError()),
+                      again.lastError().nativeErrorCode());
     }
-    return Db::shared();
+    if (Db::kind(again) == DbKindPostgres)
+        QSqlQuery(again).exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    link.broken = false;
+    return again;
 }
 
 // Open transactions by connection name (connections are used by one thread).
@@ -444,7 +457,7 @@ void Transaction::keepUntilEnd(const QSqlQuery &query)
 }
 
 PreparedStatement::PreparedStatement(const QSqlDatabase &db, const QString &sql)
-    : m_query(db), m_kind(Db::kind(db))
+    : m_query(usable(db)), m_kind(Db::kind(usable(db)))
 {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
