@@ -258,6 +258,8 @@ private slots:
         TfrmMain main;
         main.showAfterLogin(kToday, false);
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        // The start page may stand open already.
+        const int tabsBefore = main.pgcMain() ? main.pgcMain()->count() : 0;
         QSignalSpy closed(&main, &TfrmMain::closed);
         QSignalSpy relogin(&main, &TfrmMain::changeOperatorRequested);
         auto *quote = qobject_cast<DocumentEditor *>(main.OpenModuleTab(QStringLiteral("报价管理"), QStringLiteral("TsQuote"), QStringLiteral("TfrmQuote")));
@@ -310,7 +312,7 @@ private slots:
             QVERIFY(alive);
             QVERIFY(quote->editing());
             QCOMPARE(brief->toPlainText(), before + typed);
-            QCOMPARE(main.pgcMain()->count(), 1);
+            QCOMPARE(main.pgcMain()->count(), tabsBefore + 1);
             QVERIFY(main.isVisible());
             QCOMPARE(closed.count(), 0);
             QCOMPARE(relogin.count(), 0);
@@ -327,7 +329,7 @@ private slots:
             QVERIFY(!main.pgcMain() || main.pgcMain()->count() == 0);
         } else {
             QTRY_VERIFY(!alive);
-            QVERIFY(!main.pgcMain() || main.pgcMain()->count() == 0);
+            QVERIFY(!main.pgcMain() || main.pgcMain()->count() == tabsBefore);
         }
         if (answer == int(Choice::Save))
             Db::exec(QStringLiteral("update TQuo set QuoBriefNote=? where QuoACode=?"), {before, quoteCode()});
