@@ -28,7 +28,17 @@ fi
 cmake --build build/deb --parallel "$(nproc)"
 rm -rf build/package
 cpack --config build/deb/CPackConfig.cmake -B build/package
+# The debug symbols of the stripped programs, in files of their own laid out
+# as gdb looks them up by build id (/usr/lib/debug/.build-id/xx/rest.debug),
+# whether or not cpack made a -dbgsym package of them.
+for program in build/deb/src/app/vantor build/deb/src/cli/vantorctl; do
+  id=$(readelf -n "$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
+  [ -n "$id" ] || continue
+  mkdir -p "build/package/debug/.build-id/${id:0:2}"
+  objcopy --only-keep-debug --compress-debug-sections "$program" "build/package/debug/.build-id/${id:0:2}/${id:2}.debug"
+done
 ls -1 build/package/*.deb build/package/*.ddeb 2>/dev/null || true
+find build/package/debug -name '*.debug' 2>/dev/null || true
 deb=$(ls build/package/vantor_*.deb)
 if command -v lintian >/dev/null 2>&1; then
   lintian --info "$deb" || true
