@@ -864,13 +864,6 @@ QVariant DocumentEditor::swapPositions(RecordSet *rs, int delta)
     return moved;
 }
 
-void DocumentEditor::selectLine(RecordSet *rs, const QVariant &id)
-{
-    for (int r = 0; r < rs->rowCount(); ++r)
-        if (rs->value(r, QStringLiteral("QuosItemID")) == id)
-            rs->setCurrentRow(r);
-}
-
 void DocumentEditor::moveLine(int delta)
 {
     swapPositions(m_lines, delta);

@@ -97,7 +97,6 @@ public:
     // writing the positions; the moved line's QuosItemID, or an invalid
     // value when it is at the end already (the user is told).
     static QVariant swapPositions(RecordSet *rs, int delta);
-    static void selectLine(RecordSet *rs, const QVariant &id);
 
 signals:
     // Components are being edited (the header and the line details wait).
