@@ -5,6 +5,7 @@
 // Medians of repeated runs, in milliseconds. Runs on SQLite, and on
 // PostgreSQL too when VANTOR_TEST_PGHOST is set:
 //   bench_registers [documents]
+#include "BenchKit.h"
 #include "core/RecordSet.h"
 #include "core/RegisterStore.h"
 #include "registers/RegisterEditScreen.h"
@@ -25,19 +26,7 @@
 namespace {
 QTextStream out(stdout);
 
-double medianMs(const std::function<void()> &work, int runs = 15)
-{
-    QList<qint64> ns;
-    QElapsedTimer t;
-    work();   // warm
-    for (int i = 0; i < runs; ++i) {
-        t.start();
-        work();
-        ns << t.nsecsElapsed();
-    }
-    std::sort(ns.begin(), ns.end());
-    return ns.at(ns.size() / 2) / 1e6;
-}
+using BenchKit::medianMs;
 
 void report(const QString &engine, const QString &what, double ms, const QString &extra = QString())
 {

@@ -80,7 +80,7 @@ void TfrmBillSet::showSample()
         return;
     }
     const ThlRecNo rule = BillRules::ruleOfRow(m_rules, row);
-    const QDate date = Session::current().businessDate.isValid() ? Session::current().businessDate : QDate::currentDate();
+    const QDate date = Session::businessDay();
     // The same code as numbering itself: what is shown is what a document gets.
     try {
         m_sample->setText(QStringLiteral("“%1”的下一个单据编号：%2").arg(rule.BillCaption, BillRules::sampleNumber(rule, date)));

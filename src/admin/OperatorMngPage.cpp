@@ -7,6 +7,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/FieldGrid.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/WidgetFills.h"
 
 #include <QCheckBox>
@@ -205,6 +206,7 @@ OperatorMngPage::OperatorMngPage(Kind kind, const QList<RightEntry> &catalogue, 
             showCurrent();
     });
 
+    buildLifecycle();
     TryDb([this] { loadList(); });
     SetDefault();
 }
@@ -242,13 +244,13 @@ void OperatorMngPage::SetEdit()
 {
     m_frame->applyState(EditState::Edit);
     // A stored row keeps its code and name: grants and documents refer to them.
-    m_code->setReadOnly(!m_isNew);
-    m_name->setReadOnly(!m_isNew);
+    m_code->setReadOnly(!m_life->isNew());
+    m_name->setReadOnly(!m_life->isNew());
     m_tree->setEditable(true);
     for (QAction *a : m_treeMenu->actions())
         a->setVisible(true);
     if (m_password)
-        m_password->setPlaceholderText(m_isNew ? QString() : QStringLiteral("不修改请留空"));
+        m_password->setPlaceholderText(m_life->isNew() ? QString() : QStringLiteral("不修改请留空"));
     emit editingChanged(true);
 }
 
@@ -282,7 +284,7 @@ void OperatorMngPage::showCurrent()
 void OperatorMngPage::readRights()
 {
     // A row not saved yet has no stored rights.
-    const QString code = m_isNew ? QString() : currentCode();
+    const QString code = m_life && m_life->isNew() ? QString() : currentCode();
     m_tree->showStates(code.isEmpty() ? QHash<QString, int>() : Operators::grantStates(code, m_connection));
 }
 
@@ -318,92 +320,115 @@ void OperatorMngPage::fillRoles()
     m_role->setCurrentIndex(m_role->findText(current));
 }
 
+void OperatorMngPage::buildLifecycle()
+{
+    RecordLifecycle::Steps st;
+    st.current = [this] { return currentCode(); };
+    st.setEditing = [this](bool edit) { edit ? SetEdit() : SetDefault(); };
+    st.startNew = [this] {
+        m_rs->insert();
+        m_rs->setFieldValue(QStringLiteral("OperatorEnabled"), true);
+        m_rs->setFieldValue(QStringLiteral("OperatorType"), type());
+        m_frame->binder(m_rs)->refresh();
+        m_tree->checkAll(false);
+        showCount();
+        return true;
+    };
+    st.startEdit = [this] {
+        m_rs->edit();
+        return true;
+    };
+    st.store = [this] {
+        m_frame->binder(m_rs)->store();
+        const auto text = [this](const char *field) { return m_rs->fieldValue(QLatin1String(field)).toString(); };
+        OperatorSave s;
+        s.isNew = m_life->isNew();
+        // Refused with who changed it and when if another workstation saved it meanwhile.
+        bool known = false;
+        const int read = m_rs->fieldValue(Operators::versionColumn()).toInt(&known);
+        s.version = m_life->isNew() || !known ? -1 : read;
+        OperatorRecord &r = s.record;
+        r.code = text("OperatorCode");
+        r.name = text("OperatorName");
+        r.type = type();
+        r.role = text("OperatorRole");
+        r.dept = text("OperatorDept");
+        r.tel = text("OperatorTel");
+        r.fax = text("OperatorFax");
+        r.mail = text("OperatorMail");
+        r.im = text("OperatorIM");
+        r.mp = text("OperatorMP");
+        r.remark = text("OperatorRemark");
+        r.enabled = truthy(m_rs->fieldValue(QStringLiteral("OperatorEnabled")));
+        if (m_password) {
+            if (m_clearPassword->isChecked()) {
+                s.password = OperatorSave::Password::Clear;
+            } else if (!m_password->text().isEmpty()) {
+                s.password = OperatorSave::Password::Set;
+                s.plainPassword = m_password->text();
+            }
+        }
+        s.states = m_tree->states();
+
+        const OperatorOutcome o = Operators::save(s, m_connection);
+        if (!o.ok()) {
+            // The edits stay on screen for another try.
+            if (o.status == OperatorOutcome::HashFailed)
+                Messages::error(refusalText(o.status, false) + (o.text.isEmpty() ? QString() : QLatin1Char('\n') + o.text));
+            else if (o.status == OperatorOutcome::Changed)
+                Messages::error(o.text);
+            else
+                Messages::info(refusalText(o.status, false));
+            return false;
+        }
+        m_savedCode = r.code.trimmed();
+        return true;
+    };
+    st.stored = [this] {
+        loadList(m_savedCode);
+        Messages::info(isOperators() ? QStringLiteral("恭喜您，系统成功保存操作员及其权限！") : QStringLiteral("恭喜您，系统成功保存角色及其权限！"));
+    };
+    st.discard = [this] { m_rs->cancel(); };
+    st.removeNoun = isOperators() ? QStringLiteral("操作员") : QStringLiteral("角色");
+    st.remove = [this](const QString &code) {
+        const OperatorOutcome o = Operators::remove(type(), code, m_connection);
+        if (!o.ok()) {
+            Messages::info(o.status == OperatorOutcome::InUse ? o.text : refusalText(o.status, true));
+            return false;
+        }
+        loadList();   // the deleted code is gone: the next row takes its place
+        return true;
+    };
+    m_life = new RecordLifecycle(m_frame, std::move(st), this);
+    m_life->setRecord(m_rs, Operators::versionColumn());
+}
+
 void OperatorMngPage::newRecord()
 {
-    if (editing() || !m_rs->isOpen())
+    if (!m_rs->isOpen())
         return;
-    m_isNew = true;
-    m_rs->insert();
-    m_rs->setFieldValue(QStringLiteral("OperatorEnabled"), true);
-    m_rs->setFieldValue(QStringLiteral("OperatorType"), type());
-    m_frame->binder(m_rs)->refresh();
-    m_tree->checkAll(false);
-    showCount();
-    SetEdit();
-    m_code->setFocus();
+    if (m_life->beginNew())
+        m_code->setFocus();
 }
 
 void OperatorMngPage::editRecord()
 {
-    if (!hasCurrent())
-        return;
-    if (!editing()) {
-        m_isNew = false;
-        m_rs->edit();
-    }
-    SetEdit();
+    if (hasCurrent())
+        m_life->beginEdit();
 }
 
 bool OperatorMngPage::saveRecord()
 {
-    if (!editing() || !hasCurrent())
+    if (!hasCurrent())
         return false;
-    m_frame->binder(m_rs)->store();
-    const auto text = [this](const char *field) { return m_rs->fieldValue(QLatin1String(field)).toString(); };
-    OperatorSave s;
-    s.isNew = m_isNew;
-    // Refused with who changed it and when if another workstation saved it meanwhile.
-    bool known = false;
-    const int read = m_rs->fieldValue(Operators::versionColumn()).toInt(&known);
-    s.version = m_isNew || !known ? -1 : read;
-    OperatorRecord &r = s.record;
-    r.code = text("OperatorCode");
-    r.name = text("OperatorName");
-    r.type = type();
-    r.role = text("OperatorRole");
-    r.dept = text("OperatorDept");
-    r.tel = text("OperatorTel");
-    r.fax = text("OperatorFax");
-    r.mail = text("OperatorMail");
-    r.im = text("OperatorIM");
-    r.mp = text("OperatorMP");
-    r.remark = text("OperatorRemark");
-    r.enabled = truthy(m_rs->fieldValue(QStringLiteral("OperatorEnabled")));
-    if (m_password) {
-        if (m_clearPassword->isChecked()) {
-            s.password = OperatorSave::Password::Clear;
-        } else if (!m_password->text().isEmpty()) {
-            s.password = OperatorSave::Password::Set;
-            s.plainPassword = m_password->text();
-        }
-    }
-    s.states = m_tree->states();
-
-    const OperatorOutcome o = Operators::save(s, m_connection);
-    if (!o.ok()) {
-        // The edits stay on screen for another try.
-        if (o.status == OperatorOutcome::HashFailed)
-            Messages::error(refusalText(o.status, false) + (o.text.isEmpty() ? QString() : QLatin1Char('\n') + o.text));
-        else if (o.status == OperatorOutcome::Changed)
-            Messages::error(o.text);
-        else
-            Messages::info(refusalText(o.status, false));
-        return false;
-    }
-    m_isNew = false;
-    SetDefault();
-    loadList(r.code.trimmed());
-    Messages::info(isOperators() ? QStringLiteral("恭喜您，系统成功保存操作员及其权限！") : QStringLiteral("恭喜您，系统成功保存角色及其权限！"));
-    return true;
+    return m_life->save();
 }
 
 void OperatorMngPage::cancelRecord()
 {
     if (!editing())
         return;
-    m_rs->cancel();
-    m_isNew = false;
-    SetDefault();
+    m_life->cancel();
     m_frame->binder(m_rs)->refresh();
     showCurrent();
     showCount();
@@ -411,18 +436,7 @@ void OperatorMngPage::cancelRecord()
 
 void OperatorMngPage::deleteRecord()
 {
-    if (editing() || !hasCurrent())
-        return;
-    const QString question = isOperators() ? QStringLiteral("删除操作不可恢复，您确定要删除当前操作员吗？")
-                                           : QStringLiteral("删除操作不可恢复，您确定要删除当前角色吗？");
-    if (!Messages::ask(question))
-        return;
-    const OperatorOutcome o = Operators::remove(type(), currentCode(), m_connection);
-    if (!o.ok()) {
-        Messages::info(o.status == OperatorOutcome::InUse ? o.text : refusalText(o.status, true));
-        return;
-    }
-    loadList();   // the deleted code is gone: the next row takes its place
+    m_life->remove();
 }
 
 QString OperatorMngPage::refusalText(int status, bool deleting) const

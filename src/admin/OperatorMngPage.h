@@ -64,6 +64,7 @@ private:
     void showCount();
     void fillRoles();
     QString refusalText(int status, bool deleting) const;
+    void buildLifecycle();
 
     Kind m_kind;
     QString m_connection;
@@ -82,5 +83,6 @@ private:
     QCheckBox *m_clearPassword = nullptr;
     QComboBox *m_role = nullptr;
     QComboBox *m_dept = nullptr;
-    bool m_isNew = false;
+    class RecordLifecycle *m_life = nullptr;
+    QString m_savedCode;
 };

@@ -1,7 +1,9 @@
 #include "AccountMaintenance.h"
+#include "ScopedConnection.h"
 #include "Database.h"
 #include "Migrator.h"
 
+#include <memory>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -18,20 +20,15 @@ public:
         DbTarget t;
         t.kind = DbKindSQLite;
         t.file = QDir(m_dir.path()).filePath(QStringLiteral("Vantor.db"));
-        m_db = Db::open(t, QString::fromLatin1(Name));
-        Migrator::migrate(m_db);
+        m_connection = std::make_unique<ScopedConnection>(t, QStringLiteral("vantor_default_database"));
+        Migrator::migrate(m_connection->db());
     }
-    ~DefaultDatabase()
-    {
-        m_db = QSqlDatabase();
-        Db::close(QString::fromLatin1(Name));
-    }
-    QList<QVariantMap> rows(const QString &sql) const { return Db::rows(m_db, sql); }
+    QList<QVariantMap> rows(const QString &sql) const { return Db::rows(m_connection->db(), sql); }
 
 private:
-    static constexpr const char *Name = "vantor_default_database";
     QTemporaryDir m_dir;
-    QSqlDatabase m_db;
+    // Goes before the folder that holds its file.
+    std::unique_ptr<ScopedConnection> m_connection;
 };
 
 // Values of a default row typed as the account set's columns want them: the

@@ -571,6 +571,28 @@ bool Documents::setAudit(const QString &code, const QString &auditor, const QDat
     return true;
 }
 
+std::optional<QVariantMap> Documents::toggleAudit(const QString &code, int version, const QSqlDatabase &db)
+{
+    if (code.isEmpty())
+        return std::nullopt;
+    // The mark stored decides, not the one a screen shows; with a version
+    // the mark is set only on the document as read.
+    const QVariant stored = Db::scalar(db, QStringLiteral("select Auditer from TQuo where QuoACode=?"), {code});
+    if (!stored.isValid())
+        return std::nullopt;
+    const bool audited = !stored.isNull() && !stored.toString().trimmed().isEmpty();
+    const QString auditor = audited ? QString() : Session::current().operatorName;
+    const QDate date = audited ? QDate() : Session::businessDay();
+    int newVersion = -1;
+    if (!setAudit(code, auditor, date, version, &newVersion, db))
+        return std::nullopt;
+    QVariantMap stamp{{QStringLiteral("Auditer"), auditor.isNull() ? QString(QLatin1String("")) : auditor},
+                      {QStringLiteral("AuditDate"), date.isValid() ? QVariant(date.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant()}};
+    if (newVersion >= 0)
+        stamp.insert(versionColumn(), newVersion);
+    return stamp;
+}
+
 void Documents::remove(const DocumentKind &kind, const QString &code)
 {
     const QSqlDatabase db = Db::shared();

@@ -22,6 +22,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 class RecordSet;
 
@@ -135,6 +136,12 @@ double rollUpItemPrice(const QString &code, const QVariant &itemId, const QStrin
 // `newVersion` gets the version stored.
 bool setAudit(const QString &code, const QString &auditor, const QDate &date, int version = -1, int *newVersion = nullptr,
               const QSqlDatabase &db = Db::shared());
+// 审核 / 反审: marks the stored document as audited by the session's
+// operator on the business day, or clears a mark it carries, under the
+// version read (StaleRecord when it moved on). The stamp stored (Auditer,
+// AuditDate as the editor shows it, the new version); nothing when the
+// document is not stored (any more).
+std::optional<QVariantMap> toggleAudit(const QString &code, int version = -1, const QSqlDatabase &db = Db::shared());
 // Deletes the document with its lines and what hangs off it, in one transaction.
 void remove(const DocumentKind &kind, const QString &code);
 // Copies the stored document `sourceCode` as a new, unaudited document of

@@ -1,4 +1,5 @@
 #include "HomeSetup.h"
+#include "ScopedConnection.h"
 #include "AppHome.h"
 #include "Database.h"
 #include "LinksStore.h"
@@ -142,14 +143,8 @@ void HomeSetup::createBusinessDatabase(const QString &path)
     const QString name = QStringLiteral("vantor_setup_business");
     if (!QFileInfo::exists(path))
         PrivateFiles::createEmpty(path);
-    try {
-        QSqlDatabase d = Db::open(t, name);
-        Migrator::migrate(d);
-    } catch (...) {
-        Db::close(name);
-        throw;
-    }
-    Db::close(name);
+    ScopedConnection c(t, name);
+    Migrator::migrate(c.db());
 }
 
 void HomeSetup::create(const QString &requested)
@@ -246,9 +241,9 @@ void HomeSetup::fill(const QString &home)
     DbTarget t;
     t.kind = DbKindSQLite;
     t.file = linksPath;
-    const QString name = QStringLiteral("vantor_setup_links");
-    try {
-        QSqlDatabase d = Db::open(t, name);
+    {
+        ScopedConnection c(t, QStringLiteral("vantor_setup_links"));
+        const QSqlDatabase &d = c.db();
         Transaction tx(d);
         Db::exec(d, QStringLiteral("insert into Links (LinksCode, LinksName, LinksSetPassWord, LinksMode, LinksServer, LinksDB,"
                                    " LinksUser, LinksPassWord, LinksOperator) values (?,?,?,?,?,?,?,?,?)"),
@@ -270,9 +265,5 @@ void HomeSetup::fill(const QString &home)
         Db::exec(d, QStringLiteral("insert into Imgs (ImgsID, ImgsLogo, ImgsLogin, ImgsAboutUs) values (1,?,?,?)"),
                  {ProductArt::splash(), ProductArt::login(), ProductArt::aboutUs()});
         tx.commit();
-    } catch (...) {
-        Db::close(name);
-        throw;
     }
-    Db::close(name);
 }

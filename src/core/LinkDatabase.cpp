@@ -1,4 +1,5 @@
 #include "LinkDatabase.h"
+#include "ScopedConnection.h"
 #include "AppHome.h"
 #include "Database.h"
 #include "Login.h"
@@ -21,15 +22,8 @@ void LinkDatabase::openShared(const QString &code)
 
 void LinkDatabase::tryTarget(const DbTarget &target)
 {
-    static const QString name = QStringLiteral("vantor_check");
     LinksStore::requireExisting(target);
-    try {
-        Db::open(target, name);
-    } catch (...) {
-        Db::close(name);
-        throw;
-    }
-    Db::close(name);
+    ScopedConnection check(target, QStringLiteral("vantor_check"));
 }
 
 void LinkDatabase::requireOperator(const QString &code, const QString &name, const QString &password, const QStringList &rights,

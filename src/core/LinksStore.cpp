@@ -1,4 +1,5 @@
 #include "LinksStore.h"
+#include "ScopedConnection.h"
 #include "PrivateFiles.h"
 #include "AppHome.h"
 #include "PasswordHash.h"
@@ -44,12 +45,12 @@ void LinksStore::createSchema(const QString &path)
     DbTarget t;
     t.kind = DbKindSQLite;
     t.file = path;
-    const QString name = QStringLiteral("vantor_links_create");
     // It holds server passwords: the owner's alone from the first byte.
     if (!QFileInfo::exists(path))
         PrivateFiles::createEmpty(path);
-    try {
-        QSqlDatabase d = Db::open(t, name);
+    {
+        ScopedConnection c(t, QStringLiteral("vantor_links_create"));
+        const QSqlDatabase &d = c.db();
         const char *ddl[] = {
             "create table if not exists Links (LinksCode TEXT primary key, LinksName TEXT, LinksSetPassWord TEXT, LinksMode TEXT,"
             " LinksServer TEXT, LinksDB TEXT, LinksUser TEXT, LinksPassWord TEXT, LinksOperator TEXT)",
@@ -60,11 +61,7 @@ void LinksStore::createSchema(const QString &path)
         };
         for (const char *s : ddl)
             Db::exec(d, QString::fromLatin1(s));
-    } catch (...) {
-        Db::close(name);
-        throw;
     }
-    Db::close(name);
 }
 
 static Link linkFromRow(const QVariantMap &r)

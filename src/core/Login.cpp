@@ -1,4 +1,5 @@
 #include "Login.h"
+#include "ScopedConnection.h"
 #include "AppHome.h"
 #include "Config.h"
 #include "Database.h"
@@ -131,16 +132,14 @@ bool RefreshLinkOperators(const QString &linkCode)
     try {
         const DbTarget t = LinksStore::targetFor(*link, AppHome::current());
         LinksStore::requireExisting(t);
-        QSqlDatabase d = Db::open(t, name);
-        QSqlQuery q = Db::exec(d, QStringLiteral("select OperatorName from DicOperator where OperatorType = ? and OperatorEnabled = ? order by OperatorCode"),
+        ScopedConnection c(t, name);
+        QSqlQuery q = Db::exec(c.db(), QStringLiteral("select OperatorName from DicOperator where OperatorType = ? and OperatorEnabled = ? order by OperatorCode"),
                                {QStringLiteral("操作员"), true});
         while (q.next())
             names << q.value(0).toString();
     } catch (const DbError &) {
-        Db::close(name);
         return false;
     }
-    Db::close(name);
     LinksStore::setLinkOperators(linkCode, names.join(QLatin1Char(',')));
     return true;
 }

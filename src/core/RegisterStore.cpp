@@ -27,11 +27,6 @@ QString headerCode(const RegisterDef &def)
     return QStringLiteral("b.%1 as %1").arg(id(def.codeColumn));
 }
 
-QDate businessDate()
-{
-    const QDate d = Session::current().businessDate;
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 // The columns and types of a table, from an empty select.
 QSqlRecord tableRecord(const QString &table)
@@ -367,7 +362,7 @@ RegisterStore::Saved RegisterStore::save(const RegisterDef &def, const RecordSet
         }
     }
     NumberedSave numbered = def.numbering == RegisterDef::Numbering::ByBillId ? NumberedSave::byId(def.billId) : NumberedSave::byTable(def.table);
-    out.code = numbered.save(date.isValid() ? date : businessDate(), [&](const QString &number) {
+    out.code = numbered.save(date.isValid() ? date : Session::businessDay(), [&](const QString &number) {
         out.id = writeDocument(def, header, lines, true, number, &out.version);
     });
     out.renumbered = out.code != shown;
@@ -410,7 +405,7 @@ bool setMark(const RegisterDef &def, const QVariant &rowId, int version, const Q
 bool RegisterStore::setAudit(const RegisterDef &def, const QVariant &rowId, bool on, QVariantMap *stamped, int version)
 {
     const QVariant who = on ? QVariant(Session::current().operatorName) : QVariant(QMetaType(QMetaType::QString));
-    const QVariant when = on ? QVariant(businessDate()) : QVariant(QMetaType(QMetaType::QDate));
+    const QVariant when = on ? QVariant(Session::businessDay()) : QVariant(QMetaType(QMetaType::QDate));
     // A document closed meanwhile on another workstation keeps its mark.
     const QString closedKeeps = def.hasClosing() ? QStringLiteral(" and %1 is null").arg(id(def.closeDateColumn)) : QString();
     if (!setMark(def, rowId, version, {id(def.auditorColumn) + QStringLiteral(" = ?"), id(def.auditDateColumn) + QStringLiteral(" = ?")},

@@ -25,5 +25,8 @@ struct Session {
     QVariantMap companyRow;
 
     static Session &current();
+    // The business day of the status line, or the calendar's today before
+    // one is set: the date every new record, audit mark and default takes.
+    static QDate businessDay();
     bool loggedIn() const { return !operatorName.isEmpty(); }
 };

@@ -9,6 +9,7 @@
 #include "core/RowValues.h"
 #include "ui/FieldBinder.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,7 +24,6 @@ namespace {
 using Guard = ScreenFrame::Guard;
 const QString kNotStored = QStringLiteral("请先保存单据，再设定附加费用。");
 const QString kNoLineItems = QStringLiteral("当前单据没有项目明细，不能设定附加费用。");
-const QString kConfirmDelete = QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？");
 // 费率 and 汇算 of the sheet (新建, 编辑 and 删除 share the components' rights).
 const QString kRateRight = QStringLiteral("Y02Y01A5B05");
 const QString kRecalcRight = QStringLiteral("Y02Y01A5B06");
@@ -265,7 +265,7 @@ void ChargeSheetPane::editSheet()
 
 void ChargeSheetPane::deleteSheet()
 {
-    if (!Messages::ask(kConfirmDelete))
+    if (!RecordLifecycle::askRemove())
         return;
     ChargeSheets::remove(pcId());
     load();

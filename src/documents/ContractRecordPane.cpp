@@ -11,6 +11,7 @@
 #include "ui/FieldGrid.h"
 #include "ui/GridExport.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/NullableDateEdit.h"
 #include "ui/WidgetFills.h"
 
@@ -25,13 +26,7 @@
 namespace {
 using Guard = ScreenFrame::Guard;
 using F = ContractRecordPane::Field;
-const QString kConfirmDelete = QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？");
 
-QDate businessDate()
-{
-    const QDate d = Session::current().businessDate;
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 ContractRecordPane::Layout makePayments()
 {
@@ -296,7 +291,7 @@ void ContractRecordPane::newRecord()
     if (m_contract != contract || !m_rs->isOpen())
         ContractRecords::open(m_rs, m_kind, contract);
     m_contract = contract;
-    const QDate date = businessDate();
+    const QDate date = Session::businessDay();
     const QString number = ContractRecords::proposedNumber(m_kind, date);
     m_rs->insert();
     m_rs->setFieldValue(QStringLiteral("QuoACode"), contract);
@@ -318,7 +313,7 @@ void ContractRecordPane::editRecord()
     m_rs->edit();
     if (!m_layout.editorField.isEmpty()) {
         m_rs->setFieldValue(m_layout.editorField, Session::current().operatorName);
-        m_rs->setFieldValue(m_layout.editDateField, businessDate().toString(QStringLiteral("yyyy-MM-dd")));
+        m_rs->setFieldValue(m_layout.editDateField, Session::businessDay().toString(QStringLiteral("yyyy-MM-dd")));
     }
     setEditing(true);
     m_frame->binder(m_rs)->refresh();
@@ -328,7 +323,7 @@ void ContractRecordPane::deleteRecord()
 {
     if (editing() || m_rs->currentRow() < 0 || m_rs->fieldValue(m_kind.numberField).toString().isEmpty())
         return;
-    if (!Messages::ask(kConfirmDelete))
+    if (!RecordLifecycle::askRemove())
         return;
     const int row = m_rs->currentRow();
     ContractRecords::remove(m_kind, m_rs->fieldValue(m_kind.idField));
@@ -383,7 +378,7 @@ void ContractRecordPane::toggleAudit()
     const QString number = m_rs->fieldValue(m_kind.numberField).toString();
     const bool audited = !m_rs->fieldValue(m_kind.auditorField).toString().isEmpty();
     if (!ContractRecords::setAudit(m_kind, m_rs->fieldValue(m_kind.idField), audited ? QString() : Session::current().operatorName,
-                                   audited ? QDate() : businessDate()))
+                                   audited ? QDate() : Session::businessDay()))
         Messages::info(QStringLiteral("当前%1已被删除。").arg(m_kind.noun));
     ContractRecords::open(m_rs, m_kind, m_contract);
     selectNumber(number);

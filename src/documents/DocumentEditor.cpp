@@ -22,6 +22,7 @@
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
 #include "ui/NumberInput.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/RecordSetModel.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
@@ -53,8 +54,6 @@ namespace {
 using Guard = ScreenFrame::Guard;
 
 const QString kAudited = QStringLiteral("单据已经被审核，不能进行编辑！");
-const QString kNothingToDelete = QStringLiteral("没有可删除的数据！");
-const QString kConfirmDelete = QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？");
 const QString kNotStored = QStringLiteral("单据未保存，不能审核或反审核。");
 const QString kUnknownClient = QStringLiteral("往来资料中不存在您输入的对方单位名称！");
 const QString kCopyNotStored = QStringLiteral("单据未保存，不能复制。");
@@ -65,15 +64,9 @@ const QString kLastLine = QStringLiteral("当前选择的行已经显示在最�
 
 QString today()
 {
-    const QDate d = Session::current().businessDate;
-    return (d.isValid() ? d : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"));
+    return Session::businessDay().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QDate businessDate()
-{
-    const QDate d = Session::current().businessDate;
-    return d.isValid() ? d : QDate::currentDate();
-}
 } // namespace
 
 DocumentEditor::DocumentEditor(const char *className, const DocumentKind &kind, const QString &caption, QWidget *parent)
@@ -141,6 +134,7 @@ DocumentEditor::DocumentEditor(const char *className, const DocumentKind &kind, 
     });
     connect(m_components, &ComponentPane::editingChanged, this, &DocumentEditor::componentsEditing);
 
+    buildLifecycle();
     TryDb([this] { reloadList(); });
     SetDefault();
 }
@@ -540,15 +534,17 @@ QVariant DocumentEditor::currentLineId() const
 
 int DocumentEditor::documentVersion() const
 {
-    return Documents::versionOf(m_header);
+    return m_life->version();
 }
 
 void DocumentEditor::setDocumentVersion(int version)
 {
-    if (version < 0 || m_header->currentRow() < 0)
-        return;
-    m_header->setFieldValue(Documents::versionColumn(), version);
-    m_header->post();
+    m_life->setVersion(version);
+}
+
+bool DocumentEditor::isNewDocument() const
+{
+    return m_life->isNew();
 }
 
 bool DocumentEditor::hasLineItems() const
@@ -627,46 +623,84 @@ void DocumentEditor::componentsEditing(bool on)
     emit componentsEditingChanged(on);
 }
 
+void DocumentEditor::buildLifecycle()
+{
+    RecordLifecycle::Steps st;
+    st.current = [this] { return currentCode(); };
+    st.setEditing = [this](bool edit) { edit ? SetEdit() : SetDefault(); };
+    st.startNew = [this] {
+        Documents::openHeader(m_header, m_kind, QString());
+        Documents::openLineItems(m_lines, m_kind, QString());
+        m_header->insert();
+        m_rule.BillDate = Session::businessDay();
+        m_header->setFieldValue(QStringLiteral("QuoDate"), today());
+        m_header->setFieldValue(QStringLiteral("QuoACode"), NextBillNoByID(m_rule, m_kind.billId));
+        m_header->setFieldValue(QStringLiteral("QuoMaker"), Session::current().operatorName);
+        m_header->setFieldValue(QStringLiteral("QuoFlag"), m_rule.BillCaption);
+        m_deletedLines.clear();
+        return true;
+    };
+    st.startEdit = [this] {
+        if (currentCode().isEmpty())
+            return false;
+        if (!m_header->fieldValue(QStringLiteral("Auditer")).toString().isEmpty()) {
+            Messages::info(kAudited);
+            return false;
+        }
+        m_header->edit();
+        m_header->setFieldValue(QStringLiteral("QuoUpDateMen"), Session::current().operatorName);
+        m_header->setFieldValue(QStringLiteral("QuoUpDateDate"), today());
+        m_deletedLines.clear();
+        return true;
+    };
+    st.store = [this] { return storeDocument(); };
+    st.discard = [this] {
+        m_header->cancel();
+        m_deletedLines.clear();
+        // What was added or deleted since the edit began is read again from the database.
+        loadCurrent();
+    };
+    // Contracts ask the right before anything else; the check logs the attempt.
+    st.mayRemove = [this](const QString &) { return m_kind.deleteAsksRightFirst || !NoAuthority(m_kind.rights.remove); };
+    st.remove = [this](const QString &code) {
+        Documents::remove(m_kind, code);
+        m_codes.removeAll(code);
+        m_pos = qMin(m_pos, int(m_codes.size()) - 1);
+        loadCurrent();
+        SetDefault();
+        return true;
+    };
+    st.audit = [](const QString &code, int version) { return Documents::toggleAudit(code, version); };
+    st.auditGone = kNotStored;
+    st.audited = [this] {
+        frame()->binder(m_header)->refresh();
+        showAuditCaption();
+    };
+    m_life = new RecordLifecycle(frame(), std::move(st), this);
+    m_life->setRecord(m_header, Documents::versionColumn());
+}
+
 void DocumentEditor::newDocument()
 {
-    if (editing())
-        return;
-    Documents::openHeader(m_header, m_kind, QString());
-    Documents::openLineItems(m_lines, m_kind, QString());
-    m_header->insert();
-    m_rule.BillDate = businessDate();
-    m_header->setFieldValue(QStringLiteral("QuoDate"), today());
-    m_header->setFieldValue(QStringLiteral("QuoACode"), NextBillNoByID(m_rule, m_kind.billId));
-    m_header->setFieldValue(QStringLiteral("QuoMaker"), Session::current().operatorName);
-    m_header->setFieldValue(QStringLiteral("QuoFlag"), m_rule.BillCaption);
-    m_newDocument = true;
-    m_deletedLines.clear();
-    SetEdit();
-    frame()->binder(m_header)->refresh();
-    showAuditCaption();
+    if (m_life->beginNew()) {
+        frame()->binder(m_header)->refresh();
+        showAuditCaption();
+    }
 }
 
 void DocumentEditor::editDocument()
 {
-    if (editing() || currentCode().isEmpty())
-        return;
-    if (!m_header->fieldValue(QStringLiteral("Auditer")).toString().isEmpty()) {
-        Messages::info(kAudited);
-        return;
-    }
-    m_header->edit();
-    m_header->setFieldValue(QStringLiteral("QuoUpDateMen"), Session::current().operatorName);
-    m_header->setFieldValue(QStringLiteral("QuoUpDateDate"), today());
-    m_newDocument = false;
-    m_deletedLines.clear();
-    SetEdit();
-    frame()->binder(m_header)->refresh();
+    if (m_life->beginEdit())
+        frame()->binder(m_header)->refresh();
 }
 
 bool DocumentEditor::saveDocument()
 {
-    if (!editing())
-        return false;
+    return m_life->save();
+}
+
+bool DocumentEditor::storeDocument()
+{
     frame()->binder(m_header)->store();
     if (m_lines->currentRow() >= 0)
         frame()->binder(m_lines)->store();
@@ -683,20 +717,19 @@ bool DocumentEditor::saveDocument()
     }
     DocumentSave s;
     s.kind = &m_kind;
-    s.isNew = m_newDocument;
+    s.isNew = m_life->isNew();
     s.code = currentCode();
     // Refused, with who changed it and when, if another workstation saved
     // or deleted the document since it was read: the edits stay on screen.
-    s.version = Documents::versionOf(m_header);
+    s.version = m_life->version();
     s.date = VariantToDate(m_header->fieldValue(QStringLiteral("QuoDate")));
     s.header = Documents::headerOf(m_header);
     s.lines = Documents::linesOf(m_lines);
     s.deletedLines = m_deletedLines;
     s.lineFormula = m_lineFormula;
     const int keepLine = m_lines->currentRow();
-    // A failure leaves the screen as it is, still editing.
+    // A failure throws here and leaves the screen as it is, still editing.
     const DocumentSaved saved = Documents::save(s);
-    m_newDocument = false;
     m_deletedLines.clear();
     m_codes = listFor();
     if (!m_codes.contains(saved.code))
@@ -705,61 +738,25 @@ bool DocumentEditor::saveDocument()
     Documents::openHeader(m_header, m_kind, saved.code);
     loadLines(keepLine);
     showCount();
-    SetDefault();
     return true;
 }
 
 void DocumentEditor::cancelDocument()
 {
-    if (!editing())
-        return;
-    m_header->cancel();
-    m_newDocument = false;
-    m_deletedLines.clear();
-    // What was added or deleted since the edit began is read again from the database.
-    loadCurrent();
-    SetDefault();
+    m_life->cancel();
 }
 
 void DocumentEditor::deleteDocument()
 {
-    const QString code = currentCode();
     // The rights check logs the attempt; contracts ask it before anything else.
-    if (m_kind.deleteAsksRightFirst && NoAuthority(m_kind.rights.remove))
+    if (!m_life->editing() && m_kind.deleteAsksRightFirst && NoAuthority(m_kind.rights.remove))
         return;
-    if (code.isEmpty()) {
-        Messages::info(kNothingToDelete);
-        return;
-    }
-    if (!m_kind.deleteAsksRightFirst && NoAuthority(m_kind.rights.remove))
-        return;
-    if (!Messages::ask(kConfirmDelete))
-        return;
-    Documents::remove(m_kind, code);
-    m_codes.removeAll(code);
-    m_pos = qMin(m_pos, int(m_codes.size()) - 1);
-    loadCurrent();
-    SetDefault();
+    m_life->remove();
 }
 
 void DocumentEditor::toggleAudit()
 {
-    const QString code = currentCode();
-    const QString auditor = m_header->fieldValue(QStringLiteral("Auditer")).toString();
-    const QDate date = VariantToDate(m_header->fieldValue(QStringLiteral("AuditDate")));
-    const QString newAuditor = auditor.isEmpty() ? Session::current().operatorName : QString();
-    const QDate newDate = date.isValid() ? QDate() : businessDate();
-    int version = -1;
-    if (code.isEmpty() || !Documents::setAudit(code, newAuditor, newDate, Documents::versionOf(m_header), &version)) {
-        Messages::info(kNotStored);
-        return;
-    }
-    setDocumentVersion(version);
-    m_header->setFieldValue(QStringLiteral("Auditer"), newAuditor);
-    m_header->setFieldValue(QStringLiteral("AuditDate"), newDate.isValid() ? QVariant(newDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant());
-    m_header->post();
-    frame()->binder(m_header)->refresh();
-    showAuditCaption();
+    m_life->toggleAudit();
 }
 
 void DocumentEditor::refresh()
@@ -796,7 +793,7 @@ void DocumentEditor::copyTo(const DocumentKind &target)
     const QString source = currentCode();
     if (source.isEmpty())
         return;
-    const QString copy = Documents::copy(target, source, Session::current().operatorName, businessDate());
+    const QString copy = Documents::copy(target, source, Session::current().operatorName, Session::businessDay());
     if (copy.isEmpty()) {
         Messages::info(kCopyNotStored);
         return;

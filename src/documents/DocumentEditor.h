@@ -28,6 +28,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolBox;
 class QToolButton;
+class RecordLifecycle;
 class RecordSet;
 struct GridColumn;
 
@@ -50,7 +51,7 @@ public:
     QString currentCode() const;
     QVariant currentLineId() const;
     bool hasLineItems() const;
-    bool isNewDocument() const { return m_newDocument; }
+    bool isNewDocument() const;
     QString lineFormula() const { return m_lineFormula; }
     QString componentFormula() const { return m_componentFormula; }
     // The version of the shown document as read; what its lines and
@@ -109,6 +110,9 @@ protected:
 
 private:
     void buildCommands();
+    void buildLifecycle();
+    // The save's own part: checks and writes; false or a throw keeps the edit.
+    bool storeDocument();
     void buildHeaderPages();
     void buildLines();
     void buildSideBar();
@@ -142,9 +146,9 @@ private:
     QStringList m_codes;
     int m_pos = -1;
     QString m_onlyCode;
-    bool m_newDocument = false;
     QList<QVariant> m_deletedLines;
     QString m_lineFormula;
     QString m_componentFormula;
     ThlRecNo m_rule;
+    RecordLifecycle *m_life = nullptr;
 };

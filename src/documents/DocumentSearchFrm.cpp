@@ -28,11 +28,6 @@
 namespace {
 using Guard = ScreenFrame::Guard;
 
-QDate businessDate()
-{
-    const QDate d = Session::current().businessDate;
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 // A date field with a button that empties it.
 QHBoxLayout *withClear(ScreenFrame *f, NullableDateEdit *date, const char *buttonName)
@@ -160,7 +155,7 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
     f->statusBar()->addWidget(m_count, 1);
 
     // The last thirty days, both ends included.
-    const QDate today = businessDate();
+    const QDate today = Session::businessDay();
     m_from->setNullableDate(today.addDays(-30));
     m_to->setNullableDate(today);
     SetDefault();

@@ -11,6 +11,7 @@
 #include "ui/GridPrint.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/TypeTreeHelper.h"
 #include "ui/WidgetFills.h"
 
@@ -213,7 +214,7 @@ void TfrmKeTi::deleteCasing()
     }
     if (NoAuthority(QStringLiteral("Y01Y02A3B02B3")))
         return;
-    if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？")))
+    if (!RecordLifecycle::askRemove())
         return;
     if (m_rs->state() == RecordSet::State::Insert) {
         m_rs->cancel();

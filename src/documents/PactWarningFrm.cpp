@@ -14,6 +14,7 @@
 #include "ui/GridExport.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/NullableDateEdit.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
@@ -29,14 +30,8 @@
 namespace {
 using Guard = ScreenFrame::Guard;
 const ContractRecordKind &kWarnings = ContractRecordKind::warnings();
-const QString kConfirmDelete = QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？");
 const QString kNoWarning = QStringLiteral("当前没有预警记录。");
 
-QDate businessDate()
-{
-    const QDate d = Session::current().businessDate;
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 ScreenFrame *pageFrame(QWidget *page, const char *toolBarName)
 {
@@ -236,7 +231,7 @@ void TfrmPactWarning::reload()
     q.scope = scope();
     q.operatorName = Session::current().operatorName;
     q.department = Session::current().department;
-    q.today = businessDate();
+    q.today = Session::businessDay();
     ContractRecords::openWarnings(m_queue, q);
     m_queueGrid->fitColumnsToContents(200);
 }
@@ -277,7 +272,7 @@ void TfrmPactWarning::editWarning()
     }
     m_queue->edit();
     m_queue->setFieldValue(QStringLiteral("PwUpDateMen"), Session::current().operatorName);
-    m_queue->setFieldValue(QStringLiteral("PwUpDate"), businessDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_queue->setFieldValue(QStringLiteral("PwUpDate"), Session::businessDay().toString(QStringLiteral("yyyy-MM-dd")));
     SetEdit();
     m_detail->binder(m_queue)->refresh();
     m_pages->setCurrentIndex(0);
@@ -324,7 +319,7 @@ void TfrmPactWarning::deleteWarning()
         Messages::info(kNoWarning);
         return;
     }
-    if (!Messages::ask(kConfirmDelete))
+    if (!RecordLifecycle::askRemove())
         return;
     const int row = m_queue->currentRow();
     ContractRecords::remove(kWarnings, m_queue->fieldValue(kWarnings.idField));
@@ -339,7 +334,7 @@ void TfrmPactWarning::finishWarning()
         return;
     }
     const int row = m_queue->currentRow();
-    ContractRecords::setWarningFinished(m_queue->fieldValue(kWarnings.idField), true, Session::current().operatorName, businessDate());
+    ContractRecords::setWarningFinished(m_queue->fieldValue(kWarnings.idField), true, Session::current().operatorName, Session::businessDay());
     reload();
     moveTo(row);
 }
@@ -379,7 +374,7 @@ void TfrmPactWarning::searchWarnings()
     q.scope = scope();
     q.operatorName = Session::current().operatorName;
     q.department = Session::current().department;
-    q.today = businessDate();
+    q.today = Session::businessDay();
     q.texts = TypedCriteria(m_criteria);
     q.from = m_from->nullableDate();
     q.to = m_to->nullableDate();

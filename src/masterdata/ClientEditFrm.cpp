@@ -95,16 +95,16 @@ void TfrmClientEdit::newRow()
 {
     if (!rows()->isOpen())
         return;
-    beginNewRow();
-    setValue(QStringLiteral("ClientFlag"), m_kind.kind);
+    if (!beginNewRow([this] { setValue(QStringLiteral("ClientFlag"), m_kind.kind); }))
+        return;
     m_fields->pages()->setCurrentIndex(0);
     m_fields->code()->setFocus();
 }
 
 void TfrmClientEdit::editRow()
 {
-    beginEdit();
-    m_fields->pages()->setCurrentIndex(0);
+    if (beginEdit())
+        m_fields->pages()->setCurrentIndex(0);
 }
 
 void TfrmClientEdit::typePicked(const QString &code, const QString &name)
@@ -115,45 +115,47 @@ void TfrmClientEdit::typePicked(const QString &code, const QString &name)
 
 void TfrmClientEdit::save()
 {
-    const QString code = text(QStringLiteral("ClientCode")).trimmed();
-    const QString name = text(QStringLiteral("ClientName")).trimmed();
-    if (code.isEmpty() || name.isEmpty() || text(QStringLiteral("TypeName")).trimmed().isEmpty()) {
-        Messages::info(QStringLiteral("编号、名称、类别为必填项目！"));
-        return;
-    }
-    if (GetConfigValue(QStringLiteral("C01QP002")) && text(QStringLiteral("ClientSalesman")).trimmed().isEmpty()) {
-        Messages::info(QStringLiteral("系统已经启动专管检测，请为当前往来分配专管操作员！"));
-        return;
-    }
-    if (isNewRow()) {
-        if (Clients::codeExists(code)) {
-            Messages::info(kDuplicateCode);
-            return;
+    saveRow([this] {
+        const QString code = text(QStringLiteral("ClientCode")).trimmed();
+        const QString name = text(QStringLiteral("ClientName")).trimmed();
+        if (code.isEmpty() || name.isEmpty() || text(QStringLiteral("TypeName")).trimmed().isEmpty()) {
+            Messages::info(QStringLiteral("编号、名称、类别为必填项目！"));
+            return false;
         }
-        if (Clients::nameExists(name)) {
-            Messages::info(QStringLiteral("客户名称或供应商名称不能重复！"));
-            return;
+        if (GetConfigValue(QStringLiteral("C01QP002")) && text(QStringLiteral("ClientSalesman")).trimmed().isEmpty()) {
+            Messages::info(QStringLiteral("系统已经启动专管检测，请为当前往来分配专管操作员！"));
+            return false;
         }
-        setValue(QStringLiteral("ClientCode"), code);
-    }
-    setValue(QStringLiteral("ClientName"), name);
-    setValue(QStringLiteral("ClientFlag"), m_kind.kind);
-    const QVariantMap values = currentValues(Clients::columns());
-    if (isNewRow()) {
-        QVariant id;
-        if (!Clients::insert(m_kind.kind, values, &id)) {
-            Messages::info(kDuplicateCode);
-            return;
+        if (isNewRow()) {
+            if (Clients::codeExists(code)) {
+                Messages::info(kDuplicateCode);
+                return false;
+            }
+            if (Clients::nameExists(name)) {
+                Messages::info(QStringLiteral("客户名称或供应商名称不能重复！"));
+                return false;
+            }
+            setValue(QStringLiteral("ClientCode"), code);
         }
-        setValue(QStringLiteral("ClientID"), id);
-        setValue(Clients::versionColumn(), 0);
-    } else {
-        // Refused with who changed it and when if another workstation saved
-        // or deleted the row meanwhile; the edits stay on screen.
-        const QString column = Clients::versionColumn();
-        setValue(column, Clients::update(m_kind.kind, values, version(column)));
-    }
-    finishSave();
+        setValue(QStringLiteral("ClientName"), name);
+        setValue(QStringLiteral("ClientFlag"), m_kind.kind);
+        const QVariantMap values = currentValues(Clients::columns());
+        if (isNewRow()) {
+            QVariant id;
+            if (!Clients::insert(m_kind.kind, values, &id)) {
+                Messages::info(kDuplicateCode);
+                return false;
+            }
+            setValue(QStringLiteral("ClientID"), id);
+            setValue(Clients::versionColumn(), 0);
+        } else {
+            // Refused with who changed it and when if another workstation saved
+            // or deleted the row meanwhile; the edits stay on screen.
+            const QString column = Clients::versionColumn();
+            setValue(column, Clients::update(m_kind.kind, values, version(column)));
+        }
+        return true;
+    });
 }
 
 void TfrmClientEdit::cancel()

@@ -260,15 +260,18 @@ void TfrmGoodsEdit::newRow()
         return;
     const QString typeName = text(QStringLiteral("TypeName"));
     const QString typeCode = text(QStringLiteral("GoodsType"));
-    beginNewRow();
-    m_pictures = {};
-    if (m_auto->isChecked()) {
-        if (!typeCode.isEmpty()) {
-            setValue(QStringLiteral("TypeName"), typeName);
-            setValue(QStringLiteral("GoodsType"), typeCode);
+    const bool started = beginNewRow([&] {
+        m_pictures = {};
+        if (m_auto->isChecked()) {
+            if (!typeCode.isEmpty()) {
+                setValue(QStringLiteral("TypeName"), typeName);
+                setValue(QStringLiteral("GoodsType"), typeCode);
+            }
+            setValue(QStringLiteral("GoodsCode"), GoodsCatalogue::nextCode(typeCode));
         }
-        setValue(QStringLiteral("GoodsCode"), GoodsCatalogue::nextCode(typeCode));
-    }
+    });
+    if (!started)
+        return;
     m_pages->setCurrentIndex(0);
     m_name->setFocus();
     refreshPictures();
@@ -277,12 +280,15 @@ void TfrmGoodsEdit::newRow()
 void TfrmGoodsEdit::copyRow()
 {
     const QVariantMap values = currentValues(copiedColumns());
-    beginNewRow();
-    m_pictures = {};
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        setValue(it.key(), it.value());
-    if (m_auto->isChecked())
-        setValue(QStringLiteral("GoodsCode"), GoodsCatalogue::nextCode(text(QStringLiteral("GoodsType"))));
+    const bool started = beginNewRow([&] {
+        m_pictures = {};
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            setValue(it.key(), it.value());
+        if (m_auto->isChecked())
+            setValue(QStringLiteral("GoodsCode"), GoodsCatalogue::nextCode(text(QStringLiteral("GoodsType"))));
+    });
+    if (!started)
+        return;
     m_pages->setCurrentIndex(0);
     refreshPictures();
 }
@@ -302,42 +308,44 @@ void TfrmGoodsEdit::typePicked(const QString &code, const QString &name)
 
 void TfrmGoodsEdit::save()
 {
-    const QString code = text(QStringLiteral("GoodsCode")).trimmed();
-    const QString name = text(QStringLiteral("GoodsName")).trimmed();
-    if (code.isEmpty() || name.isEmpty() || text(QStringLiteral("TypeName")).trimmed().isEmpty()) {
-        Messages::info(QStringLiteral("编号、名称、类别为必填项目！"));
-        return;
-    }
-    const bool autoCode = m_auto->isChecked();
-    if (isNewRow() && !autoCode && GoodsCatalogue::codeExists(code)) {
-        Messages::info(QStringLiteral("商品编号不能重复！"));
-        return;
-    }
-    if (isNewRow())
-        setValue(QStringLiteral("GoodsCode"), code);
-    setValue(QStringLiteral("GoodsName"), name);
-    const QVariantMap values = currentValues(GoodsCatalogue::columns());
-    const GoodsPictures *pictures = m_dbPictures ? &m_pictures : nullptr;
-    if (isNewRow()) {
-        QVariant id;
-        const QString saved = GoodsCatalogue::insert(values, autoCode, text(QStringLiteral("GoodsType")), pictures, &id);
-        if (saved.isEmpty()) {
+    saveRow([this] {
+        const QString code = text(QStringLiteral("GoodsCode")).trimmed();
+        const QString name = text(QStringLiteral("GoodsName")).trimmed();
+        if (code.isEmpty() || name.isEmpty() || text(QStringLiteral("TypeName")).trimmed().isEmpty()) {
+            Messages::info(QStringLiteral("编号、名称、类别为必填项目！"));
+            return false;
+        }
+        const bool autoCode = m_auto->isChecked();
+        if (isNewRow() && !autoCode && GoodsCatalogue::codeExists(code)) {
             Messages::info(QStringLiteral("商品编号不能重复！"));
-            return;
+            return false;
         }
-        setValue(QStringLiteral("GoodsID"), id);
-        setValue(GoodsCatalogue::versionColumn(), 0);
-        if (saved != code) {
-            setValue(QStringLiteral("GoodsCode"), saved);
-            Messages::info(QStringLiteral("商品编号“%1”已被其他用户使用，本商品已保存为“%2”。").arg(code, saved));
+        if (isNewRow())
+            setValue(QStringLiteral("GoodsCode"), code);
+        setValue(QStringLiteral("GoodsName"), name);
+        const QVariantMap values = currentValues(GoodsCatalogue::columns());
+        const GoodsPictures *pictures = m_dbPictures ? &m_pictures : nullptr;
+        if (isNewRow()) {
+            QVariant id;
+            const QString saved = GoodsCatalogue::insert(values, autoCode, text(QStringLiteral("GoodsType")), pictures, &id);
+            if (saved.isEmpty()) {
+                Messages::info(QStringLiteral("商品编号不能重复！"));
+                return false;
+            }
+            setValue(QStringLiteral("GoodsID"), id);
+            setValue(GoodsCatalogue::versionColumn(), 0);
+            if (saved != code) {
+                setValue(QStringLiteral("GoodsCode"), saved);
+                Messages::info(QStringLiteral("商品编号“%1”已被其他用户使用，本商品已保存为“%2”。").arg(code, saved));
+            }
+        } else {
+            // Refused with who changed it and when if another workstation saved
+            // or deleted the article meanwhile; the edits stay on screen.
+            const QString column = GoodsCatalogue::versionColumn();
+            setValue(column, GoodsCatalogue::update(values, pictures, version(column)));
         }
-    } else {
-        // Refused with who changed it and when if another workstation saved
-        // or deleted the article meanwhile; the edits stay on screen.
-        const QString column = GoodsCatalogue::versionColumn();
-        setValue(column, GoodsCatalogue::update(values, pictures, version(column)));
-    }
-    finishSave();
+        return true;
+    });
 }
 
 void TfrmGoodsEdit::cancel()

@@ -4,6 +4,7 @@
 
 #include "core/RecordSet.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/RecordNavigation.h"
 #include "ui/TypeTreeDropDown.h"
 
@@ -15,6 +16,30 @@
 MasterRecordWindow::MasterRecordWindow(const char *className, const QString &caption, PagedListScreen *list, int mode, QWidget *parent)
     : RecordWindow(className, caption, parent), m_list(list), m_rs(list->rows()), m_mode(mode)
 {
+    RecordLifecycle::Steps st;
+    st.current = [this] { return m_rs->currentRow() >= 0 && !m_deleteKey.isEmpty() ? text(m_deleteKey) : QString(); };
+    st.setEditing = [this](bool edit) {
+        edit ? SetEdit() : SetDefault();
+        updateCaption();
+    };
+    st.startEdit = [this] {
+        m_rs->edit();
+        return true;
+    };
+    st.stored = [this] { m_list->showLoadedCount(); };
+    st.discard = [this] {
+        if (m_dropDown)
+            m_dropDown->hide();
+        if (m_rs->state() == RecordSet::State::Edit || m_rs->state() == RecordSet::State::Insert)
+            m_rs->cancel();
+    };
+    st.nothingToRemove = QStringLiteral("删除失败或者已经没有记录可删除！");
+    m_life = new RecordLifecycle(frame(), std::move(st), this);
+}
+
+bool MasterRecordWindow::isNewRow() const
+{
+    return m_life->isNew();
 }
 
 void MasterRecordWindow::addNavigation()
@@ -25,23 +50,21 @@ void MasterRecordWindow::addNavigation()
 void MasterRecordWindow::deleteCurrentRow(const QString &codeField, const std::function<bool(const QString &)> &used,
                                           const std::function<bool(const QString &)> &remove, const QString &usedMessage)
 {
-    if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？")))
-        return;
-    if (m_rs->currentRow() < 0) {
-        Messages::info(QStringLiteral("删除失败或者已经没有记录可删除！"));
-        return;
-    }
-    const QString code = text(codeField);
-    // The delete itself checks the reference again (a document saved
-    // meanwhile on another workstation keeps its row).
-    if (used(code) || (!remove(code) && used(code))) {
-        Messages::info(usedMessage);
-        return;
-    }
-    m_rs->remove();
-    m_list->showLoadedCount();
-    SetDefault();
-    updateCaption();
+    m_deleteKey = codeField;
+    // Asked first; the references are looked at once the user said yes,
+    // and the delete checks them again (a document saved meanwhile on
+    // another workstation keeps its row).
+    m_life->remove({}, [&](const QString &code) {
+        if (used(code) || (!remove(code) && used(code))) {
+            Messages::info(usedMessage);
+            return false;
+        }
+        m_rs->remove();
+        m_list->showLoadedCount();
+        SetDefault();
+        updateCaption();
+        return true;
+    });
 }
 
 QLineEdit *MasterRecordWindow::makeCategoryField(const char *fieldName, const char *buttonName, const QString &typeGroup, QToolButton **button,
@@ -84,42 +107,42 @@ void MasterRecordWindow::dropDownTypes()
     m_dropDown->dropDown(m_typeField);
 }
 
-void MasterRecordWindow::beginNewRow()
+bool MasterRecordWindow::beginNewRow(const std::function<void()> &fill)
 {
-    m_rs->insert();
-    m_newRow = true;
-    SetEdit();
-    updateCaption();
+    return m_life->beginNew([&] {
+        m_rs->insert();
+        if (fill)
+            fill();
+        return true;
+    });
 }
 
-void MasterRecordWindow::beginEdit()
+bool MasterRecordWindow::beginEdit()
 {
-    m_rs->edit();
-    m_newRow = false;
-    SetEdit();
-    updateCaption();
+    return m_life->beginEdit();
 }
 
-void MasterRecordWindow::finishSave()
+bool MasterRecordWindow::saveRow(const std::function<bool()> &store)
 {
-    m_rs->post();
-    m_newRow = false;
-    m_list->showLoadedCount();
-    SetDefault();
-    updateCaption();
+    return m_life->save([&] {
+        if (!store())
+            return false;
+        // The row stays as entered.
+        m_rs->post();
+        return true;
+    });
 }
 
 void MasterRecordWindow::discard()
 {
+    if (m_life->editing()) {
+        m_life->cancel();
+        return;
+    }
     if (m_dropDown)
         m_dropDown->hide();
     if (m_rs->state() == RecordSet::State::Edit || m_rs->state() == RecordSet::State::Insert)
         m_rs->cancel();
-    m_newRow = false;
-    if (editing()) {
-        SetDefault();
-        updateCaption();
-    }
 }
 
 void MasterRecordWindow::reject()

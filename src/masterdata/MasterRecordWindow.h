@@ -12,6 +12,7 @@
 #include <functional>
 
 class PagedListScreen;
+class RecordLifecycle;
 class QLineEdit;
 class QToolButton;
 class RecordSet;
@@ -27,7 +28,7 @@ public:
     RecordSet *rows() const { return m_rs; }
     int openMode() const { return m_mode; }
     // The row in edit is one appended by 新建 or 复制.
-    bool isNewRow() const { return m_newRow; }
+    bool isNewRow() const;
     TypeTreeDropDown *typeDropDown() const { return m_dropDown; }
     // Drops the category tree down (edit state only).
     void dropDownTypes();
@@ -47,14 +48,18 @@ protected:
                                  bool onEnter);
     bool eventFilter(QObject *watched, QEvent *event) override;
     virtual void typePicked(const QString &code, const QString &name) = 0;
-    // Enters edit state on a new row appended to the list.
-    void beginNewRow();
+    // Enters edit state on a new row appended to the list, which `fill`
+    // gives its first values (they are no change of the user's).
+    bool beginNewRow(const std::function<void()> &fill = {});
     // Enters edit state on the current row.
-    void beginEdit();
-    // Saved: the row stays as entered, the list shows its loaded count.
-    void finishSave();
+    bool beginEdit();
+    // 保存: `store` checks and writes the row through the core (false or a
+    // throw keeps the edit on screen); then the row stays as entered and the
+    // list shows its loaded count.
+    bool saveRow(const std::function<bool()> &store);
     // Leaves the list row as it was and returns to browse state.
     void discard();
+    RecordLifecycle *lifecycle() const { return m_life; }
     // The current row's values of `columns`.
     QVariantMap currentValues(const QStringList &columns) const;
     QString text(const QString &field) const;
@@ -71,7 +76,9 @@ private:
     RecordSet *m_rs;
     int m_mode;
     bool m_started = false;
-    bool m_newRow = false;
+    RecordLifecycle *m_life;
+    // What 删除 checks: the key column and the core's steps.
+    QString m_deleteKey;
     TypeTreeDropDown *m_dropDown = nullptr;
     QLineEdit *m_typeField = nullptr;
 };

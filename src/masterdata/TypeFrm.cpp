@@ -3,6 +3,7 @@
 #include "core/Lookups.h"
 #include "ui/FieldGrid.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/TypeTreeHelper.h"
 #include "ui/WidgetFills.h"
 
@@ -247,7 +248,7 @@ void TfrmType::deleteNode()
         refuseInUse(what);
         return;
     }
-    if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？")))
+    if (!RecordLifecycle::askRemove())
         return;
     QString what;
     const DicTypes::RemoveResult r = DicTypes::remove(m_param.typeGroup, code, name, &what);

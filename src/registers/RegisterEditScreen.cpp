@@ -16,6 +16,7 @@
 #include "ui/NullableDateTimeEdit.h"
 #include "ui/RadioChoice.h"
 #include "ui/RecordFields.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/RecordNavigation.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SideMenu.h"
@@ -39,17 +40,9 @@
 namespace {
 using Guard = ScreenFrame::Guard;
 
-const QString kNothingToDelete = QStringLiteral("没有可删除的数据！");
-const QString kConfirmDelete = QStringLiteral("删除操作不可恢复，您确定要删除当前记录吗？");
 const QString kGone = QStringLiteral("该记录已被其他用户修改或删除。");
 const QString kCloseCaption = QStringLiteral("结案 &O");
 const QString kReopenCaption = QStringLiteral("反结 &O");
-
-QDate businessDate()
-{
-    const QDate d = Session::current().businessDate;
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 // The dataset's current row alone.
 ReportDataset CurrentRowOnly(const ReportDataset &all)
@@ -199,6 +192,7 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
         if (row == m_header->currentRow())
             updateCaptions();
     });
+    buildLifecycle();
     TryDb([this] { loadList(); });
     SetDefault();
     if (hooks.edit)
@@ -459,18 +453,98 @@ void RegisterEditScreen::SetEdit()
         m_linesGrid->setEditing(true);
 }
 
+void RegisterEditScreen::buildLifecycle()
+{
+    RecordLifecycle::Steps st;
+    st.current = [this] { return currentCode(); };
+    st.setEditing = [this](bool edit) { edit ? SetEdit() : SetDefault(); };
+    st.startNew = [this] { return prepareNew(); };
+    st.startEdit = [this] {
+        // A numbered document needs its number; a list row may have every field empty.
+        if (m_header->currentRow() < 0 || (m_def.isNumbered() && currentCode().isEmpty()))
+            return false;
+        if (anyFilled(m_def.editLocks())) {
+            Messages::info(m_def.editLockMessage);
+            return false;
+        }
+        m_header->edit();
+        return true;
+    };
+    st.store = [this] { return storeDocument(); };
+    st.stored = [this] {
+        if (m_lines)
+            RegisterStore::openLines(m_lines, m_def, currentCode());
+        updateCount();
+        updateCaptions();
+    };
+    st.discard = [this] {
+        if (m_linesGrid)
+            m_linesGrid->commitEdits();
+        m_header->cancel();
+    };
+    st.mayRemove = [this](const QString &) {
+        if (NoAuthority(m_def.rights.remove))
+            return false;
+        if (!m_def.deleteLockColumns.isEmpty() && anyFilled(m_def.deleteLockColumns)) {
+            Messages::info(m_def.deleteLockMessage);
+            return false;
+        }
+        return true;
+    };
+    st.remove = [this](const QString &code) {
+        RegisterStore::remove(m_def, m_header->fieldValue(m_def.idColumn), code);
+        m_header->remove();
+        m_total = qMax<qint64>(0, m_total - 1);
+        updateCount();
+        return true;
+    };
+    st.mayAudit = [this](const QString &) {
+        const bool hasRow = m_header->currentRow() >= 0;
+        if (hasRow && m_def.hasClosing() && !isEmptyValue(m_header->fieldValue(m_def.closeDateColumn))) {
+            Messages::info(m_def.closedAuditMessage);
+            return false;
+        }
+        const bool audited = hasRow && !isEmptyValue(m_header->fieldValue(m_def.auditorColumn));
+        const QString right = audited && !m_def.rights.unaudit.isEmpty() ? m_def.rights.unaudit : m_def.rights.audit;
+        // Without a document there is nothing to mark and nothing to say.
+        return !NoAuthority(right) && !currentCode().isEmpty();
+    };
+    st.audit = [this](const QString &, int version) -> std::optional<QVariantMap> {
+        const bool audited = !isEmptyValue(m_header->fieldValue(m_def.auditorColumn));
+        QVariantMap stamped;
+        if (!RegisterStore::setAudit(m_def, m_header->fieldValue(m_def.idColumn), !audited, &stamped, version))
+            return std::nullopt;
+        return stamped;
+    };
+    st.auditGone = kGone;
+    st.audited = [this] { updateCaptions(); };
+    m_life = new RecordLifecycle(frame(), std::move(st), this);
+    m_life->setRecord(m_header, RegisterStore::versionColumn(m_def));
+}
+
+bool RegisterEditScreen::isNewDocument() const
+{
+    return m_life->isNew() || m_copyMarksNew;
+}
+
 bool RegisterEditScreen::startNew(bool askRight)
 {
     if (editing())
         return false;
     if (askRight && NoAuthority(m_def.rights.create))
         return false;
-    const QDate today = businessDate();
+    m_copyMarksNew = false;
+    return m_life->beginNew();
+}
+
+bool RegisterEditScreen::prepareNew()
+{
+    const QDate today = Session::businessDay();
     // Numbered first: a missing rule leaves the screen as it was.
     const QString code = m_def.isNumbered() ? RegisterStore::nextNumber(m_def, today) : QString();
+    // Edit state before the new row: its widgets take the new values writable.
     SetEdit();
     m_header->insert();
-    m_newDocument = true;
     if (!m_def.dateColumn.isEmpty())
         m_header->setFieldValue(m_def.dateColumn, today);
     if (!m_def.codeColumn.isEmpty() && m_def.isNumbered())
@@ -511,7 +585,7 @@ bool RegisterEditScreen::copyDocument()
     case RegisterDef::CopyMode::RightOnly:
         return true;
     case RegisterDef::CopyMode::RightAndFlag:
-        m_newDocument = true;
+        m_copyMarksNew = true;
         return true;
     case RegisterDef::CopyMode::Buffer:
         break;
@@ -528,47 +602,18 @@ bool RegisterEditScreen::copyDocument()
     // empty in the copy instead of taking the new document's defaults.
     for (auto it = buffer.constBegin(); it != buffer.constEnd(); ++it)
         m_header->setFieldValue(it.key(), it.value());
-    m_newDocument = true;
     return true;
 }
 
 bool RegisterEditScreen::editDocument()
 {
-    // A numbered document needs its number; a list row may have every field empty.
-    if (editing() || m_header->currentRow() < 0 || (m_def.isNumbered() && currentCode().isEmpty()))
-        return false;
-    if (anyFilled(m_def.editLocks())) {
-        Messages::info(m_def.editLockMessage);
-        return false;
-    }
-    m_header->edit();
-    m_newDocument = false;
-    SetEdit();
-    return true;
+    m_copyMarksNew = false;
+    return m_life->beginEdit();
 }
 
 bool RegisterEditScreen::deleteDocument()
 {
-    if (editing())
-        return false;
-    const QString code = currentCode();
-    if (code.isEmpty()) {
-        Messages::info(kNothingToDelete);
-        return false;
-    }
-    if (NoAuthority(m_def.rights.remove))
-        return false;
-    if (!m_def.deleteLockColumns.isEmpty() && anyFilled(m_def.deleteLockColumns)) {
-        Messages::info(m_def.deleteLockMessage);
-        return false;
-    }
-    if (!Messages::ask(kConfirmDelete))
-        return false;
-    RegisterStore::remove(m_def, m_header->fieldValue(m_def.idColumn), code);
-    m_header->remove();
-    m_total = qMax<qint64>(0, m_total - 1);
-    updateCount();
-    return true;
+    return m_life->remove();
 }
 
 bool RegisterEditScreen::addLine()
@@ -596,34 +641,33 @@ bool RegisterEditScreen::deleteLine()
 
 bool RegisterEditScreen::saveDocument()
 {
-    if (!editing())
-        return false;
+    return m_life->save();
+}
+
+bool RegisterEditScreen::storeDocument()
+{
     if (m_linesGrid)
         m_linesGrid->commitEdits();
     if (!missingRequired().isEmpty()) {
         Messages::info(m_def.requiredMessage);
         return false;
     }
+    const bool isNew = isNewDocument();
     const QString shown = currentCode();
     const QDate date = m_def.dateColumn.isEmpty() ? QDate() : VariantToDate(m_header->fieldValue(m_def.dateColumn));
     // A failure throws before anything below: the document stays in the edit state.
-    const RegisterStore::Saved saved = RegisterStore::save(m_def, m_header, m_lines, m_newDocument, date);
+    const RegisterStore::Saved saved = RegisterStore::save(m_def, m_header, m_lines, isNew, date);
     const int row = m_header->currentRow();
     if (m_def.isNumbered())
         m_header->setValue(row, m_def.codeColumn, saved.code);
-    if (m_newDocument && saved.id.isValid())
+    if (isNew && saved.id.isValid())
         m_header->setValue(row, m_def.idColumn, saved.id);
-    // The next save compares with what this one stored.
-    m_header->setValue(row, RegisterStore::versionColumn(m_def), saved.version);
     m_header->markStored(row);
-    if (m_newDocument)
+    // The next save compares with what this one stored.
+    m_life->setVersion(saved.version);
+    if (isNew)
         ++m_total;
-    m_newDocument = false;
-    SetDefault();
-    if (m_lines)
-        RegisterStore::openLines(m_lines, m_def, saved.code);
-    updateCount();
-    updateCaptions();
+    m_copyMarksNew = false;
     emit documentSaved(saved.code);
     if (saved.renumbered)
         Messages::info(QStringLiteral("单据编号“%1”已被其他用户使用，本单据已保存为“%2”。").arg(shown, saved.code));
@@ -632,13 +676,8 @@ bool RegisterEditScreen::saveDocument()
 
 void RegisterEditScreen::cancelDocument()
 {
-    if (!editing())
-        return;
-    if (m_linesGrid)
-        m_linesGrid->commitEdits();
-    m_header->cancel();
-    m_newDocument = false;
-    SetDefault();
+    m_life->cancel();
+    m_copyMarksNew = false;
     // The lines as stored.
     currentDocumentChanged();
 }
@@ -654,25 +693,8 @@ void RegisterEditScreen::putStamped(const QVariantMap &stamped)
 
 void RegisterEditScreen::toggleAudit()
 {
-    if (editing() || !m_def.hasAudit())
-        return;
-    const bool hasRow = m_header->currentRow() >= 0;
-    if (hasRow && m_def.hasClosing() && !isEmptyValue(m_header->fieldValue(m_def.closeDateColumn))) {
-        Messages::info(m_def.closedAuditMessage);
-        return;
-    }
-    const bool audited = hasRow && !isEmptyValue(m_header->fieldValue(m_def.auditorColumn));
-    const QString right = audited && !m_def.rights.unaudit.isEmpty() ? m_def.rights.unaudit : m_def.rights.audit;
-    if (NoAuthority(right))
-        return;
-    if (currentCode().isEmpty())
-        return;
-    QVariantMap stamped;
-    if (!RegisterStore::setAudit(m_def, m_header->fieldValue(m_def.idColumn), !audited, &stamped, RegisterStore::versionOf(m_def, m_header))) {
-        Messages::info(kGone);
-        return;
-    }
-    putStamped(stamped);
+    if (m_def.hasAudit())
+        m_life->toggleAudit();
 }
 
 void RegisterEditScreen::toggleClose()

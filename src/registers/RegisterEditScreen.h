@@ -46,7 +46,7 @@ public:
     // The edit widget of a column (nullptr when the page has none).
     QWidget *fieldWidget(const QString &column) const { return m_fieldWidgets.value(column.toLower()); }
     QString currentCode() const;
-    bool isNewDocument() const { return m_newDocument; }
+    bool isNewDocument() const;
     // The document is listed alone (opened from the search screen).
     QString onlyCode() const { return m_onlyCode; }
 
@@ -87,7 +87,10 @@ private:
     void currentDocumentChanged();
     void updateCaptions();
     void updateCount();
+    void buildLifecycle();
     bool startNew(bool askRight);
+    bool prepareNew();
+    bool storeDocument();
     bool anyFilled(const QStringList &columns) const;
     QString missingRequired() const;
     bool isEmptyValue(const QVariant &v) const;
@@ -106,5 +109,7 @@ private:
     QList<QToolButton *> m_nowButtons;
     QString m_onlyCode;
     qint64 m_total = 0;
-    bool m_newDocument = false;
+    // 复制 of a register that only flags its next save as new.
+    bool m_copyMarksNew = false;
+    class RecordLifecycle *m_life = nullptr;
 };

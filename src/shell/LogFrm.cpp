@@ -9,6 +9,7 @@
 #include "ui/GridPrint.h"
 #include "ui/GridTableView.h"
 #include "ui/Messages.h"
+#include "ui/RecordLifecycle.h"
 #include "ui/NullableDateEdit.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
@@ -216,7 +217,7 @@ void TfrmLog::deleteCurrent()
     const int row = m_grid->currentSourceRow() >= 0 ? m_grid->currentSourceRow() : m_rs->currentRow();
     if (row < 0)
         return;
-    if (!Messages::ask(QStringLiteral("删除操作不可恢复，您确定要删除当前操作日志吗？"), QStringLiteral("询问")))
+    if (!RecordLifecycle::askRemove(QStringLiteral("操作日志")))
         return;
     OperationLog::deleteEntry(m_rs->value(row, QStringLiteral("LogID")));
     // Same statement and values again.
