@@ -1,4 +1,5 @@
 #include "DocumentSearch.h"
+#include "ContainsIndex.h"
 #include "Database.h"
 #include "PagedTable.h"
 #include "RecordSet.h"
@@ -53,13 +54,15 @@ Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
         for (const auto &t : c.texts) {
             if (t.first.compare(col.first, Qt::CaseInsensitive) != 0 || t.second.isEmpty())
                 continue;
-            const QString cond = QStringLiteral(" and ") + Db::matchSql(col.second + QLatin1Char('.') + col.first);
+            // Goods and counterparts are matched through their trigram index.
+            QVariantList binds;
+            const QString cond = QStringLiteral(" and ") + ContainsIndex::anyContains(col.second, {col.first}, t.second, &binds);
             out.where += cond;
-            out.binds << LikeContains(t.second);
+            out.binds << binds;
             if (col.second == QLatin1String("TGoods")) {
                 out.onLines = true;
                 goodsWhere += cond;
-                goodsBinds << LikeContains(t.second);
+                goodsBinds << binds;
             } else {
                 onHeader = true;
             }
@@ -200,20 +203,31 @@ void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const Documen
     rs->open();
 }
 
-int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
+QList<CountStatement> DocumentSearch::countStatements(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
 {
     const Conditions c = conditions(kind, criteria);
     // Counting stops past `atMost`: a count of a million lines takes as long
     // as reading them.
     auto counted = [&](const QString &from) {
         if (atMost <= 0)
-            return Db::scalar(QStringLiteral("select count(*)") + from + c.where, c.binds).toInt();
+            return CountStatement{QStringLiteral("select count(*)") + from + c.where, c.binds};
         QVariantList binds = c.binds;
         binds << atMost + 1;
-        return Db::scalar(QStringLiteral("select count(*) from (select 1 as x") + from + c.where + QStringLiteral(" limit ?) n"), binds).toInt();
+        return CountStatement{QStringLiteral("select count(*) from (select 1 as x") + from + c.where + QStringLiteral(" limit ?) n"), binds};
     };
-    int n = counted(linesFrom(c.driver));
-    if (!c.onLines && (atMost <= 0 || n <= atMost))
-        n += counted(kLineless);
+    QList<CountStatement> out{counted(linesFrom(c.driver))};
+    if (!c.onLines)
+        out << counted(kLineless);
+    return out;
+}
+
+int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
+{
+    int n = 0;
+    for (const CountStatement &s : countStatements(kind, criteria, atMost)) {
+        if (atMost > 0 && n > atMost)
+            break;
+        n += Db::scalar(s.sql, s.binds).toInt();
+    }
     return atMost > 0 ? qMin(n, atMost + 1) : n;
 }

@@ -13,6 +13,7 @@
 // an empty criterion is left out.
 
 #include "ContractRecords.h"
+#include "BackgroundCount.h"
 #include "DocumentKind.h"
 
 #include <QDate>
@@ -40,4 +41,7 @@ void open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria 
 // The number of result rows; with `atMost` > 0, counting stops past it
 // (atMost + 1: more than that).
 int count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost = 0);
+// The statements of that count, for a BackgroundCount to run off the window's
+// thread (their counts summed, stopping past `atMost`).
+QList<CountStatement> countStatements(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost = 0);
 }
