@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/DatabaseBackup.h"
 #include "core/Documents.h"
+#include "core/Migrator.h"
 #include "core/GoodsCatalogue.h"
 #include "core/PagedTable.h"
 #include "core/RecordSet.h"
@@ -161,6 +162,45 @@ private slots:
             plan << r.first().toString();
         tx.rollback();
         QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("ix_tgoods_goodsname_trgm")), qPrintable(plan.join(QLatin1Char('\n'))));
+    }
+
+    // A server role that may create tables but not the trigram extension:
+    // the database is still made whole, without the indexes, and the
+    // searches read the rows and find the same.
+    void withoutTheExtensionTheSearchesReadTheRows()
+    {
+        if (Db::sharedKind() != DbKindPostgres)
+            return;   // nothing to be refused on SQLite
+        DbTarget other = TestDb::createExtraDatabase(QStringLiteral("noext"));
+        {
+            QSqlDatabase admin = Db::open(other, QStringLiteral("noext_admin"));
+            Db::exec(admin, QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'vantor_plain') then"
+                                           " create role vantor_plain login; end if; end $$"));
+            Db::exec(admin, QStringLiteral("grant create, usage on schema public to vantor_plain"));
+        }
+        Db::close(QStringLiteral("noext_admin"));
+        other.user = QStringLiteral("vantor_plain");
+        const DbTarget main = TestDb::target();
+        Db::closeShared();
+        Db::openShared(other);
+        try {
+            Migrator::migrate(Db::shared());
+            QVERIFY(!ContainsIndex::present());
+            QCOMPARE(Db::scalar(QStringLiteral("select count(*) from pg_extension where extname = 'pg_trgm'")).toInt(), 0);
+            for (const char *name : {"NM1 断路器", "塑壳断路器", "折扣 100% 件"})
+                Db::exec(QStringLiteral("insert into TGoods (GoodsCode, GoodsName) values (?, ?)"), {QString::fromUtf8(name).left(4), QString::fromUtf8(name)});
+            for (const QString &t : {QStringLiteral("断路器"), QStringLiteral("nm1"), QStringLiteral("0% "), QStringLiteral("断")}) {
+                RecordSet picker;
+                Documents::searchGoods(&picker, t);
+                QCOMPARE(column(picker, QStringLiteral("GoodsCode")), plainScan(QStringLiteral("TGoods"), QStringLiteral("GoodsCode"), PickerGoods, t));
+            }
+        } catch (const DbError &e) {
+            Db::closeShared();
+            Db::openShared(main);
+            QFAIL(qPrintable(e.message()));
+        }
+        Db::closeShared();
+        Db::openShared(main);
     }
 
     void agreesAfterEveryWritePath()
