@@ -123,22 +123,46 @@ BackgroundCount::~BackgroundCount()
 void BackgroundCount::start(const QList<CountStatement> &statements, int atMost)
 {
     cancel();
+    // A database in memory is this connection's alone: a copy would open
+    // another, empty one. It is counted here, the figure arriving all the same.
+    const QString file = Db::shared().databaseName();
+    if (Db::sharedKind() == DbKindSQLite && (file.isEmpty() || file == QLatin1String(":memory:") || file.contains(QLatin1String("mode=memory")))) {
+        int n = 0;
+        QString error;
+        try {
+            for (const CountStatement &s : statements) {
+                if (atMost > 0 && n > atMost)
+                    break;
+                n += Db::scalar(s.sql, s.binds).toInt();
+            }
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        const quint64 generation = ++m_generation;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, [this, generation, n, error, atMost] { finished(generation, atMost > 0 ? qMin(n, atMost + 1) : n, error); },
+                                  Qt::QueuedConnection);
+        return;
+    }
     auto job = std::make_shared<Job>();
     auto *thread = new CountThread(job, statements, atMost, ++m_generation);
     job->thread = thread;
     connect(thread, &CountThread::done, this, &BackgroundCount::finished, Qt::QueuedConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_job = job;
+    m_pending = true;
     thread->start(QThread::LowPriority);
 }
 
 void BackgroundCount::cancel()
 {
+    // Whatever arrives from before is not delivered.
+    ++m_generation;
+    m_pending = false;
     if (!m_job)
         return;
     const std::shared_ptr<Job> job = std::move(m_job);
     m_job.reset();
-    ++m_generation;
     job->cancelled = true;
     QMutexLocker lock(&job->mutex);
     if (job->lite)
@@ -154,7 +178,7 @@ void BackgroundCount::cancel()
 
 bool BackgroundCount::running() const
 {
-    return m_job != nullptr;
+    return m_pending;
 }
 
 void BackgroundCount::finished(quint64 generation, int n, const QString &error)
@@ -162,6 +186,7 @@ void BackgroundCount::finished(quint64 generation, int n, const QString &error)
     if (generation != m_generation)
         return;
     m_job.reset();
+    m_pending = false;
     if (error.isEmpty())
         emit counted(n);
     else

@@ -44,4 +44,5 @@ private:
     void finished(quint64 generation, int n, const QString &error);
     std::shared_ptr<Job> m_job;
     quint64 m_generation = 0;
+    bool m_pending = false;
 };
