@@ -75,7 +75,7 @@ void searches(QTextStream &out, const QDate &today)
     w.findChild<QToolButton *>(QStringLiteral("btnClearEDate"))->click();
     for (const QString &fragment : {QStringLiteral("断路器"), QStringLiteral("电力电缆"), QStringLiteral("无功补偿"), QStringLiteral("不存在的商品")}) {
         goodsName->setText(fragment);
-        QList<double> first, counted, stalls;
+        QList<double> first, counted, stalls, starts;
         int shown = 0;
         for (int run = 0; run < Runs; ++run) {
             first << firstRows();
@@ -83,18 +83,19 @@ void searches(QTextStream &out, const QDate &today)
             // The count runs off the window's thread: the figures are how
             // long until it is shown, and the longest the window's event
             // loop was held meanwhile (starting the count included).
-            double longest = 0;
+            double longest = 0, start = 0;
             counted << timed([&] {
-                longest = timed([&] { w.showCount(); });
+                start = timed([&] { w.showCount(); });
                 while (w.counting())
                     longest = qMax(longest, timed([&] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
             });
-            stalls << longest;
+            starts << start;
+            stalls << qMax(start, longest);
         }
         out << QStringLiteral("search goods name \"%1\", all dates: first %2 rows shown in %3 ms; %4 (count shown after %5 ms,"
-                              " window held at most %6 ms)\n")
+                              " window held at most %6 ms, of which starting the count %7 ms)\n")
                    .arg(fragment).arg(shown).arg(median(first), 0, 'f', 1).arg(count->text()).arg(median(counted), 0, 'f', 1)
-                   .arg(median(stalls), 0, 'f', 1);
+                   .arg(median(stalls), 0, 'f', 1).arg(median(starts), 0, 'f', 1);
         out.flush();
     }
     goodsName->clear();

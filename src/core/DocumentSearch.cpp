@@ -103,9 +103,15 @@ Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
     } else if (out.onLines) {
         // Reading lines in order finds a packet's worth quickly unless few
         // goods match; then those goods' lines are fewer than that reading.
-        const double all = Db::scalar(QStringLiteral("select count(*) from TGoods")).toDouble();
-        const double matching = Db::scalar(QStringLiteral("select count(*) from TGoods where 1=1") + goodsWhere, goodsBinds).toDouble();
-        out.driver = all > 0 && matching / all < 0.01 ? Driver::Goods : Driver::Lines;
+        // Counted only up to that share: a common name stops the count early.
+        const qint64 all = Db::scalar(QStringLiteral("select count(*) from TGoods")).toLongLong();
+        const qint64 few = all / 100;
+        QVariantList binds = goodsBinds;
+        binds << few + 1;
+        const qint64 matching = Db::scalar(QStringLiteral("select count(*) from (select 1 from TGoods where 1=1") + goodsWhere + QStringLiteral(" limit ?) m"),
+                                           binds)
+                                    .toLongLong();
+        out.driver = all > 0 && matching <= few && matching * 100 < all ? Driver::Goods : Driver::Lines;
     }
     return out;
 }
