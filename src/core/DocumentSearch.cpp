@@ -175,6 +175,10 @@ void statement(const Conditions &c, int group, const QVariant &key, int packet, 
 
 } // namespace
 
+namespace {
+QList<CountStatement> countOf(const Conditions &c, int atMost);
+} // namespace
+
 const QStringList &DocumentSearch::textColumns()
 {
     static const QStringList cols = [] {
@@ -186,9 +190,12 @@ const QStringList &DocumentSearch::textColumns()
     return cols;
 }
 
-void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet)
+void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet,
+                          QList<CountStatement> *count, int atMost)
 {
     const Conditions c = conditions(kind, criteria);
+    if (count)
+        *count = countOf(c, atMost);
     packet = qMax(1, packet);
     QString sql;
     QVariantList binds;
@@ -211,7 +218,12 @@ void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const Documen
 
 QList<CountStatement> DocumentSearch::countStatements(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
 {
-    const Conditions c = conditions(kind, criteria);
+    return countOf(conditions(kind, criteria), atMost);
+}
+
+namespace {
+QList<CountStatement> countOf(const Conditions &c, int atMost)
+{
     // Counting stops past `atMost`: a count of a million lines takes as long
     // as reading them.
     auto counted = [&](const QString &from) {
@@ -226,6 +238,7 @@ QList<CountStatement> DocumentSearch::countStatements(const DocumentKind &kind, 
         out << counted(kLineless);
     return out;
 }
+} // namespace
 
 int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
 {

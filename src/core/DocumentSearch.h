@@ -36,8 +36,11 @@ struct DocumentSearchCriteria {
 namespace DocumentSearch {
 // The columns a text criterion may name, in the order they are applied.
 const QStringList &textColumns();
-// Opens `rs` on the first packet of the result rows.
-void open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet = 60);
+// Opens `rs` on the first packet of the result rows; with `count`, the
+// statements of countStatements(…, atMost) come with it, the criteria
+// worked out once.
+void open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet = 60,
+          QList<CountStatement> *count = nullptr, int atMost = 0);
 // The number of result rows; with `atMost` > 0, counting stops past it
 // (atMost + 1: more than that).
 int count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost = 0);

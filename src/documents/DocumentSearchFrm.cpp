@@ -225,7 +225,7 @@ DocumentSearchCriteria DocumentSearchScreen::criteria() const
 void DocumentSearchScreen::search()
 {
     m_last = criteria();
-    DocumentSearch::open(m_rs, m_kind, m_last, qMax(60, m_grid->packetRec()));
+    DocumentSearch::open(m_rs, m_kind, m_last, qMax(60, m_grid->packetRec()), &m_countStatements, EnoughToCount);
     m_grid->setEmptyText(QStringLiteral("没有符合条件的单据。"));
     m_grid->fitColumnsToContents(200);
     m_count->setText(QStringLiteral("符合条件的记录数为：%1%2").arg(m_rs->rowCount()).arg(m_rs->canFetchMore() ? QStringLiteral("+") : QString()));
@@ -270,7 +270,8 @@ void DocumentSearchScreen::showCount()
         m_count->setText(countCaption(m_rs->rowCount()));
         return;
     }
-    m_counter->start(DocumentSearch::countStatements(m_kind, m_last, EnoughToCount), EnoughToCount);
+    // The statements worked out by the search itself.
+    m_counter->start(m_countStatements, EnoughToCount);
 }
 
 void DocumentSearchScreen::showCurrent()

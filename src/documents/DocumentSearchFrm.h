@@ -66,4 +66,5 @@ private:
     QList<QPair<QString, QWidget *>> m_texts;
     DocumentSearchCriteria m_last;
     BackgroundCount *m_counter = nullptr;
+    QList<CountStatement> m_countStatements;   // of the last search
 };
