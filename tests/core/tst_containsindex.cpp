@@ -164,6 +164,38 @@ private slots:
         QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("ix_tgoods_goodsname_trgm")), qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
+    // A database made before the index: the migration indexes the rows it
+    // already holds.
+    void theMigrationIndexesStoredRows()
+    {
+        const DbTarget other = TestDb::createExtraDatabase(QStringLiteral("older"));
+        const DbTarget main = TestDb::target();
+        Db::closeShared();
+        Db::openShared(other);
+        try {
+            Migrator::migrate(Db::shared(), 20);
+            for (const char *name : {"NM1 断路器", "塑壳断路器", "折扣 100% 件"})
+                Db::exec(QStringLiteral("insert into TGoods (GoodsCode, GoodsName) values (?, ?)"), {QString::fromUtf8(name).left(4), QString::fromUtf8(name)});
+            Db::exec(QStringLiteral("insert into TClient (ClientCode, ClientName) values ('K1', '断路器客户')"));
+            Migrator::migrate(Db::shared());
+            QVERIFY(ContainsIndex::present());
+            QCOMPARE(ContainsIndex::disagreements(QStringLiteral("TGoods")), 0);
+            QCOMPARE(ContainsIndex::disagreements(QStringLiteral("TClient")), 0);
+            RecordSet picker;
+            Documents::searchGoods(&picker, QStringLiteral("断路器"));
+            QCOMPARE(column(picker, QStringLiteral("GoodsCode")), (QStringList{QStringLiteral("NM1 "), QStringLiteral("塑壳断路")}));
+            RecordSet cp;
+            Documents::searchCounterparts(&cp, QStringLiteral("断路器"));
+            QCOMPARE(column(cp, QStringLiteral("ClientCode")), QStringList{QStringLiteral("K1")});
+        } catch (const DbError &e) {
+            Db::closeShared();
+            Db::openShared(main);
+            QFAIL(qPrintable(e.message()));
+        }
+        Db::closeShared();
+        Db::openShared(main);
+    }
+
     // A server role that may create tables but not the trigram extension:
     // the database is still made whole, without the indexes, and the
     // searches read the rows and find the same.
