@@ -1,7 +1,8 @@
 // Figures of the document searches and the warning screen on the demo of
 // 100 000 quotations with 10 lines each (1 000 000 lines):
 //   - 报价查询 by a fragment of a goods name over all dates, until the first
-//     rows are in the grid and painted; then the count of every match;
+//     rows are in the grid and painted; then the count of every match, run
+//     off the window's thread, with the longest the window was held;
 //   - 报价查询 by a counterpart over the default thirty days;
 //   - 合同预警 with 10 000 warnings, from opening until the queue is shown.
 // Runs on SQLite, or on PostgreSQL with VANTOR_TEST_ENGINE=postgres and the
@@ -74,15 +75,27 @@ void searches(QTextStream &out, const QDate &today)
     w.findChild<QToolButton *>(QStringLiteral("btnClearEDate"))->click();
     for (const QString &fragment : {QStringLiteral("断路器"), QStringLiteral("电力电缆"), QStringLiteral("无功补偿"), QStringLiteral("不存在的商品")}) {
         goodsName->setText(fragment);
-        QList<double> first, counted;
+        QList<double> first, counted, stalls, starts;
         int shown = 0;
         for (int run = 0; run < Runs; ++run) {
             first << firstRows();
             shown = w.results()->rowCount();
-            counted << timed([&] { w.showCount(); });
+            // The count runs off the window's thread: the figures are how
+            // long until it is shown, and the longest the window's event
+            // loop was held meanwhile (starting the count included).
+            double longest = 0, start = 0;
+            counted << timed([&] {
+                start = timed([&] { w.showCount(); });
+                while (w.counting())
+                    longest = qMax(longest, timed([&] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
+            });
+            starts << start;
+            stalls << qMax(start, longest);
         }
-        out << QStringLiteral("search goods name \"%1\", all dates: first %2 rows shown in %3 ms; %4 (counting: %5 ms)\n")
-                   .arg(fragment).arg(shown).arg(median(first), 0, 'f', 1).arg(count->text()).arg(median(counted), 0, 'f', 1);
+        out << QStringLiteral("search goods name \"%1\", all dates: first %2 rows shown in %3 ms; %4 (count shown after %5 ms,"
+                              " window held at most %6 ms, of which starting the count %7 ms)\n")
+                   .arg(fragment).arg(shown).arg(median(first), 0, 'f', 1).arg(count->text()).arg(median(counted), 0, 'f', 1)
+                   .arg(median(stalls), 0, 'f', 1).arg(median(starts), 0, 'f', 1);
         out.flush();
     }
     goodsName->clear();
@@ -107,6 +120,8 @@ void searches(QTextStream &out, const QDate &today)
                 dflt.grid()->view()->viewport()->repaint();
             });
         dflt.showCount();
+        while (dflt.counting())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         // The statements alone, without the screen's drawing.
         QList<double> gateway;
         const DocumentSearchCriteria c = dflt.criteria();

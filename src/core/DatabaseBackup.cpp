@@ -199,7 +199,11 @@ Schema expectedSchema(int version)
         memory.file = QStringLiteral(":memory:");
         QSqlDatabase d = Db::open(memory, name);
         Migrator::migrate(d, version);
-        for (const QVariantMap &t : Db::rows(d, QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'"))) {
+        // Ordinary tables only: the full-text tables of the searches (and the
+        // tables they keep their index in) are SQLite's own, a PostgreSQL
+        // backup has none of them.
+        for (const QVariantMap &t : Db::rows(d, QStringLiteral("select name from pragma_table_list where schema = 'main' and type = 'table'"
+                                                               " and name not like 'sqlite\\_%' escape '\\'"))) {
             const QString table = t.first().toString();
             QMap<QString, QString> columns;
             for (const QVariantMap &c : Db::rows(d, QStringLiteral("select name from pragma_table_info(?)"), {table}))
@@ -790,7 +794,7 @@ ArchiveContents readArchive(const QString &file, QIODevice *script, const Progre
 {
     QProcess p;
     p.start(requireTool(QStringLiteral("pg_restore")),
-            {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
+            {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--no-comments"), QStringLiteral("--file=-"), file});
     if (!p.waitForStarted(10000))
         throw DbError(QStringLiteral("无法启动 %1：%2").arg(p.program(), p.errorString()));
     Throttle tick(progress);
@@ -864,7 +868,9 @@ void pgApply(const DbTarget &t, const QString &script, const Progress &progress)
     const QString psql = requireTool(QStringLiteral("psql"));
     // Every table (with its triggers) and every function of the schema go
     // first, so that the database holds exactly what the backup holds and
-    // the backup's own trigger functions can be created again; psql runs it
+    // the backup's own trigger functions can be created again (an
+    // extension's functions, such as the trigram search's, stay with it: the
+    // backup creates the extension only where it is missing); psql runs it
     // all in one transaction and stops at the first error, which rolls
     // everything back. The script is complete (read to its end before), so
     // the transaction's end is the script's.
@@ -872,7 +878,8 @@ void pgApply(const DbTarget &t, const QString &script, const Progress &progress)
         "do $$declare r record; begin for r in select tablename from pg_tables where schemaname = current_schema() loop "
         "execute 'drop table if exists ' || quote_ident(r.tablename) || ' cascade'; end loop; "
         "for r in select p.oid::regprocedure as f from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-        "where n.nspname = current_schema() loop execute 'drop function if exists ' || r.f || ' cascade'; end loop; end$$");
+        "where n.nspname = current_schema() and not exists (select 1 from pg_depend e where e.classid = 'pg_proc'::regclass and e.objid = p.oid"
+        " and e.deptype = 'e') loop execute 'drop function if exists ' || r.f || ' cascade'; end loop; end$$");
     QProcess sink;
     sink.setProcessEnvironment(pgEnvironment(t));
     sink.setStandardOutputFile(QProcess::nullDevice());

@@ -1,4 +1,5 @@
 #include "DocumentSearch.h"
+#include "ContainsIndex.h"
 #include "Database.h"
 #include "PagedTable.h"
 #include "RecordSet.h"
@@ -53,13 +54,15 @@ Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
         for (const auto &t : c.texts) {
             if (t.first.compare(col.first, Qt::CaseInsensitive) != 0 || t.second.isEmpty())
                 continue;
-            const QString cond = QStringLiteral(" and ") + Db::matchSql(col.second + QLatin1Char('.') + col.first);
+            // Goods and counterparts are matched through their trigram index.
+            QVariantList binds;
+            const QString cond = QStringLiteral(" and ") + ContainsIndex::anyContains(col.second, {col.first}, t.second, &binds);
             out.where += cond;
-            out.binds << LikeContains(t.second);
+            out.binds << binds;
             if (col.second == QLatin1String("TGoods")) {
                 out.onLines = true;
                 goodsWhere += cond;
-                goodsBinds << LikeContains(t.second);
+                goodsBinds << binds;
             } else {
                 onHeader = true;
             }
@@ -100,9 +103,15 @@ Conditions conditions(const DocumentKind &kind, const DocumentSearchCriteria &c)
     } else if (out.onLines) {
         // Reading lines in order finds a packet's worth quickly unless few
         // goods match; then those goods' lines are fewer than that reading.
-        const double all = Db::scalar(QStringLiteral("select count(*) from TGoods")).toDouble();
-        const double matching = Db::scalar(QStringLiteral("select count(*) from TGoods where 1=1") + goodsWhere, goodsBinds).toDouble();
-        out.driver = all > 0 && matching / all < 0.01 ? Driver::Goods : Driver::Lines;
+        // Counted only up to that share: a common name stops the count early.
+        const qint64 all = Db::scalar(QStringLiteral("select count(*) from TGoods")).toLongLong();
+        const qint64 few = all / 100;
+        QVariantList binds = goodsBinds;
+        binds << few + 1;
+        const qint64 matching = Db::scalar(QStringLiteral("select count(*) from (select 1 from TGoods where 1=1") + goodsWhere + QStringLiteral(" limit ?) m"),
+                                           binds)
+                                    .toLongLong();
+        out.driver = all > 0 && matching <= few && matching * 100 < all ? Driver::Goods : Driver::Lines;
     }
     return out;
 }
@@ -166,6 +175,10 @@ void statement(const Conditions &c, int group, const QVariant &key, int packet, 
 
 } // namespace
 
+namespace {
+QList<CountStatement> countOf(const Conditions &c, int atMost);
+} // namespace
+
 const QStringList &DocumentSearch::textColumns()
 {
     static const QStringList cols = [] {
@@ -177,9 +190,12 @@ const QStringList &DocumentSearch::textColumns()
     return cols;
 }
 
-void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet)
+void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet,
+                          QList<CountStatement> *count, int atMost)
 {
     const Conditions c = conditions(kind, criteria);
+    if (count)
+        *count = countOf(c, atMost);
     packet = qMax(1, packet);
     QString sql;
     QVariantList binds;
@@ -200,20 +216,37 @@ void DocumentSearch::open(RecordSet *rs, const DocumentKind &kind, const Documen
     rs->open();
 }
 
-int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
+QList<CountStatement> DocumentSearch::countStatements(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
 {
-    const Conditions c = conditions(kind, criteria);
+    return countOf(conditions(kind, criteria), atMost);
+}
+
+namespace {
+QList<CountStatement> countOf(const Conditions &c, int atMost)
+{
     // Counting stops past `atMost`: a count of a million lines takes as long
     // as reading them.
     auto counted = [&](const QString &from) {
         if (atMost <= 0)
-            return Db::scalar(QStringLiteral("select count(*)") + from + c.where, c.binds).toInt();
+            return CountStatement{QStringLiteral("select count(*)") + from + c.where, c.binds};
         QVariantList binds = c.binds;
         binds << atMost + 1;
-        return Db::scalar(QStringLiteral("select count(*) from (select 1 as x") + from + c.where + QStringLiteral(" limit ?) n"), binds).toInt();
+        return CountStatement{QStringLiteral("select count(*) from (select 1 as x") + from + c.where + QStringLiteral(" limit ?) n"), binds};
     };
-    int n = counted(linesFrom(c.driver));
-    if (!c.onLines && (atMost <= 0 || n <= atMost))
-        n += counted(kLineless);
+    QList<CountStatement> out{counted(linesFrom(c.driver))};
+    if (!c.onLines)
+        out << counted(kLineless);
+    return out;
+}
+} // namespace
+
+int DocumentSearch::count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost)
+{
+    int n = 0;
+    for (const CountStatement &s : countStatements(kind, criteria, atMost)) {
+        if (atMost > 0 && n > atMost)
+            break;
+        n += Db::scalar(s.sql, s.binds).toInt();
+    }
     return atMost > 0 ? qMin(n, atMost + 1) : n;
 }

@@ -13,6 +13,7 @@
 // an empty criterion is left out.
 
 #include "ContractRecords.h"
+#include "BackgroundCount.h"
 #include "DocumentKind.h"
 
 #include <QDate>
@@ -35,9 +36,15 @@ struct DocumentSearchCriteria {
 namespace DocumentSearch {
 // The columns a text criterion may name, in the order they are applied.
 const QStringList &textColumns();
-// Opens `rs` on the first packet of the result rows.
-void open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet = 60);
+// Opens `rs` on the first packet of the result rows; with `count`, the
+// statements of countStatements(…, atMost) come with it, the criteria
+// worked out once.
+void open(RecordSet *rs, const DocumentKind &kind, const DocumentSearchCriteria &criteria, int packet = 60,
+          QList<CountStatement> *count = nullptr, int atMost = 0);
 // The number of result rows; with `atMost` > 0, counting stops past it
 // (atMost + 1: more than that).
 int count(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost = 0);
+// The statements of that count, for a BackgroundCount to run off the window's
+// thread (their counts summed, stopping past `atMost`).
+QList<CountStatement> countStatements(const DocumentKind &kind, const DocumentSearchCriteria &criteria, int atMost = 0);
 }

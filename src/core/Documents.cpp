@@ -1,4 +1,5 @@
 #include "Documents.h"
+#include "ContainsIndex.h"
 #include "KeysetPackets.h"
 #include "ChargeSheets.h"
 #include "Database.h"
@@ -297,19 +298,13 @@ void deleteLineItems(const QSqlDatabase &db, const DocumentKind &kind, const QLi
 
 struct SourceMissing {};
 
-// "(a like ? or b like ? ...)" matching `text` literally inside any of
-// `columns`; nothing for an empty text (every row).
-void whereContains(const QStringList &columns, const QString &text, KeysetQuery *q)
+// Rows whose `columns` of `table` contain `text` literally, served by the
+// table's trigram index; nothing for an empty text (every row).
+void whereContains(const QString &table, const QStringList &columns, const QString &text, KeysetQuery *q)
 {
-    if (text.isEmpty())
-        return;
-    const QString like = QLatin1Char('%') + Db::likeEscape(text) + QLatin1Char('%');
-    QStringList parts;
-    for (const QString &c : columns) {
-        parts << Db::matchSql(c);
-        q->binds << like;
-    }
-    q->where << QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    const QString cond = ContainsIndex::anyContains(table, columns, text, &q->binds);
+    if (!cond.isEmpty())
+        q->where << cond;
 }
 
 } // namespace
@@ -683,7 +678,7 @@ void Documents::searchGoods(RecordSet *rs, const QString &text)
                               " left join DicType b on b.TypeGroup=? and TGoods.GoodsType=b.TypeCode")
                    .arg(goodsColumns(QStringLiteral("TGoods")));
     q.binds << kGoodsGroup;
-    whereContains({QStringLiteral("TGoods.GoodsName"), QStringLiteral("TGoods.GoodsSpec"), QStringLiteral("TGoods.GoodsModel")}, text, &q);
+    whereContains(QStringLiteral("TGoods"), {QStringLiteral("GoodsName"), QStringLiteral("GoodsSpec"), QStringLiteral("GoodsModel")}, text, &q);
     // In the order of the key, packet by packet: the first packet comes as
     // soon as it is found, without sorting every match first.
     q.keyExpr = QStringLiteral("TGoods.GoodsID");
@@ -695,7 +690,7 @@ void Documents::searchCounterparts(RecordSet *rs, const QString &text)
 {
     KeysetQuery q;
     q.select = QStringLiteral("select * from TClient");
-    whereContains({QStringLiteral("ClientName"), QStringLiteral("ClientLegal"), QStringLiteral("ClientContact")}, text, &q);
+    whereContains(QStringLiteral("TClient"), {QStringLiteral("ClientName"), QStringLiteral("ClientLegal"), QStringLiteral("ClientContact")}, text, &q);
     q.keyExpr = q.keyField = QStringLiteral("ClientID");
     KeysetPackets::open(rs, q, rs->packetRec());
 }

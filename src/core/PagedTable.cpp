@@ -1,4 +1,5 @@
 #include "PagedTable.h"
+#include "ContainsIndex.h"
 #include "Database.h"
 #include "KeysetPackets.h"
 #include "RecordSet.h"
@@ -120,18 +121,11 @@ void PagedTable::openSearch(RecordSet *rs, const PagedSource &s, const QString &
     const QString cond = conditions(s, QString(), &q.binds);
     if (!cond.isEmpty())
         q.where << cond;
-    // The columns are searched as one text, parted by a character nobody
-    // types, so a match never spans two of them; one comparison per row
-    // instead of one per column.
-    if (!s.searchColumns.isEmpty()) {
-        QStringList parts;
-        for (const QString &c : s.searchColumns)
-            parts << QStringLiteral("coalesce(%1.%2, '')").arg(Db::ident(s.table), Db::ident(c));
-        for (int i = 1; i < parts.size(); ++i)
-            q.binds << QString(QChar(1));
-        q.where << Db::matchSql(QLatin1Char('(') + parts.join(QStringLiteral(" || ? || ")) + QLatin1Char(')'));
-        q.binds << LikeContains(text);
-    }
+    // Any of the columns containing the text, each on its own (a match never
+    // spans two of them), served by the table's trigram index.
+    const QString contains = ContainsIndex::anyContains(s.table, s.searchColumns, text, &q.binds);
+    if (!contains.isEmpty())
+        q.where << contains;
     q.keyExpr = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
     q.keyField = s.key;
     KeysetPackets::open(rs, q, packet);

@@ -26,6 +26,17 @@
 #include <QToolButton>
 
 namespace {
+// Beyond ten thousand rows nobody reads on; counting them all would take as
+// long as reading them.
+constexpr int EnoughToCount = 10000;
+
+QString countCaption(int n)
+{
+    return n > EnoughToCount ? QStringLiteral("符合条件的记录数为：%1+").arg(EnoughToCount) : QStringLiteral("符合条件的记录数为：%1").arg(n);
+}
+} // namespace
+
+namespace {
 using Guard = ScreenFrame::Guard;
 
 
@@ -151,6 +162,9 @@ DocumentSearchScreen::DocumentSearchScreen(const char *className, const Document
     f->content()->addWidget(m_grid, 1);
 
     m_count = f->make<QLabel>("lblRecordCount");
+    m_counter = new BackgroundCount(this);
+    connect(m_counter, &BackgroundCount::counted, this, [this](int n) { m_count->setText(countCaption(n)); });
+    connect(m_counter, &BackgroundCount::failed, this, [](const QString &message) { Messages::error(message); });
     m_count->setText(QStringLiteral("记录总数："));
     f->statusBar()->addWidget(m_count, 1);
 
@@ -206,15 +220,14 @@ DocumentSearchCriteria DocumentSearchScreen::criteria() const
 void DocumentSearchScreen::search()
 {
     m_last = criteria();
-    DocumentSearch::open(m_rs, m_kind, m_last, qMax(60, m_grid->packetRec()));
+    DocumentSearch::open(m_rs, m_kind, m_last, qMax(60, m_grid->packetRec()), &m_countStatements, EnoughToCount);
     m_grid->setEmptyText(QStringLiteral("没有符合条件的单据。"));
     m_grid->fitColumnsToContents(200);
     m_count->setText(QStringLiteral("符合条件的记录数为：%1%2").arg(m_rs->rowCount()).arg(m_rs->canFetchMore() ? QStringLiteral("+") : QString()));
-    // Counting every match waits until the first rows are on screen.
-    if (m_rs->canFetchMore() && !m_countPending) {
-        m_countPending = true;
-        QTimer::singleShot(0, this, [this] { TryDb([this] { showCount(); }); });
-    }
+    // The count of every match comes later, without holding the window.
+    m_counter->cancel();
+    if (m_rs->canFetchMore())
+        showCount();
 }
 
 void DocumentSearchScreen::searchFor(const QVariantMap &criteria)
@@ -242,16 +255,18 @@ void DocumentSearchScreen::searchFor(const QVariantMap &criteria)
     TryDb([this] { search(); });
 }
 
+
 void DocumentSearchScreen::showCount()
 {
-    m_countPending = false;
     if (!m_rs->isOpen())
         return;
-    // Beyond ten thousand rows nobody reads on; counting them all would keep
-    // the screen waiting as long as reading them.
-    constexpr int Enough = 10000;
-    const int n = m_rs->canFetchMore() ? DocumentSearch::count(m_kind, m_last, Enough) : m_rs->rowCount();
-    m_count->setText(n > Enough ? QStringLiteral("符合条件的记录数为：%1+").arg(Enough) : QStringLiteral("符合条件的记录数为：%1").arg(n));
+    if (!m_rs->canFetchMore()) {
+        m_counter->cancel();
+        m_count->setText(countCaption(m_rs->rowCount()));
+        return;
+    }
+    // The statements worked out by the search itself.
+    m_counter->start(m_countStatements, EnoughToCount);
 }
 
 void DocumentSearchScreen::showCurrent()

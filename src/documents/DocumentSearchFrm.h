@@ -41,9 +41,13 @@ public:
     // "显示 &V": the current result's document in its editor.
     void showCurrent();
     void exportResults();
-    // Counts the rows of the last search into the status line (search()
-    // leaves this to the event loop, after the first rows are shown).
+    // Counts the rows of the last search into the status line. The count
+    // runs off the window's thread and its figure arrives later; search()
+    // starts it once the first rows are shown, a new search or closing the
+    // screen stops it.
     void showCount();
+    // The count started by the last search is still running.
+    bool counting() const { return m_counter->running(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,5 +65,6 @@ private:
     NullableDateEdit *m_to = nullptr;
     QList<QPair<QString, QWidget *>> m_texts;
     DocumentSearchCriteria m_last;
-    bool m_countPending = false;
+    BackgroundCount *m_counter = nullptr;
+    QList<CountStatement> m_countStatements;   // of the last search
 };

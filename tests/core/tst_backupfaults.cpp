@@ -247,11 +247,17 @@ void TestBackupFaults::backupWithoutTheWholeSchemaIsRefused()
                                    QStringLiteral("dicauthority"), QStringLiteral("dicgrid")};
             const QString list = postgres()
                                      ? QStringLiteral("select tablename from pg_tables where schemaname = current_schema()")
-                                     : QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'");
+                                     // Ordinary tables: a full-text table's own go with it.
+                                     : QStringLiteral("select name from pragma_table_list where schema = 'main' and type in ('table', 'virtual')"
+                                                      " and name not like 'sqlite%'");
             for (const QVariantMap &r : Db::rows(d, list))
                 if (!keep.contains(r.first().toString().toLower()))
                     Db::exec(d, QStringLiteral("drop table %1%2").arg(Db::ident(r.first().toString()), postgres() ? QStringLiteral(" cascade") : QString()));
         } else {
+            // The triggers keeping the search index name the column.
+            if (!postgres())
+                for (const char *t : {"TGoodsText_ai", "TGoodsText_au"})
+                    Db::exec(d, QStringLiteral("drop trigger %1").arg(QLatin1String(t)));
             Db::exec(d, QStringLiteral("alter table TGoods drop column GoodsModel"));
         }
     }
