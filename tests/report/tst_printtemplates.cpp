@@ -232,6 +232,9 @@ void TestPrintTemplates::screensHandOverWhatTheirTemplatesRead()
             f->trigger(QStringLiteral("btnSearch"));
             const QList<ReportDataset> data = f->printParam()->datasets();
             for (QAction *item : f->printMenu()->actions()) {
+                // The commands below the templates (workbook, e-mail) are no templates.
+                if (item->isSeparator() || f->printMenuCommands().contains(item))
+                    continue;
                 try {
                     const int mni = item->objectName().mid(3).toInt();
                     QVERIFY(PrepareMenuTemplate(id, mni, data, true, ReportData::common()).pageCount() >= 1);
