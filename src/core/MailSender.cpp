@@ -180,8 +180,6 @@ void transfer(const MailSettings &s, const QStringList &to, const QByteArray &me
     curl_easy_setopt(curl, CURLOPT_USE_SSL, s.security == MailSettings::None ? long(CURLUSESSL_NONE) : long(CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, s.verifyPeer ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, s.verifyPeer ? 2L : 0L);
-    // The EHLO name: the sender's domain, never this machine's name.
-    const QByteArray domain = s.sender.trimmed().section(QLatin1Char('@'), 1).toUtf8();
     const QByteArray user = s.user.toUtf8();
     const QByteArray password = s.password.toUtf8();
     if (!s.user.isEmpty()) {
@@ -206,7 +204,6 @@ void transfer(const MailSettings &s, const QStringList &to, const QByteArray &me
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
     }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-    Q_UNUSED(domain);
     const CURLcode rc = curl_easy_perform(curl);
     if (rc != CURLE_OK)
         throw DbError(describe(rc, error, s, to));

@@ -24,6 +24,7 @@
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
 #include "ui/NumberInput.h"
+#include "ui/PrintMenuCommands.h"
 #include "ui/RecordSetModel.h"
 #include "ui/SendMailDialog.h"
 #include "ui/ScreenRegistry.h"
@@ -185,7 +186,7 @@ void DocumentEditor::buildCommands()
     f->addPrintCommand({"btnPrint", QStringLiteral("打印 &P"), r.print, Guard::Enable, "document-print"}, m_kind.headerPrintId,
                        [this] { return printDatasets(); });
     // Under the print menu: the document as a workbook, and the document sent by e-mail.
-    f->addPrintMenuCommand({"mniExportWorkbook", QStringLiteral("导出Excel工作簿"), r.print, Guard::Logged, "x-office-spreadsheet"},
+    AddPrintMenuCommand(f, {"mniExportWorkbook", QStringLiteral("导出Excel工作簿"), r.print, Guard::Logged, "x-office-spreadsheet"},
                            [this] { exportWorkbook(); });
     AddSendMailCommand(f, r.print, [this]() -> std::optional<MailDocument> {
         const QString code = currentCode();

@@ -107,11 +107,6 @@ public:
     TMPonChick *printParam() const { return m_printParam; }
     // Rebuilds the print menu from the stored items.
     void rebuildPrintMenu();
-    // A command listed in the print menu below its templates (导出Excel工作簿,
-    // 发送邮件): the print command then drops its menu down even when there
-    // are no templates.
-    QAction *addPrintMenuCommand(const Command &c, std::function<void()> handler);
-    QList<QAction *> printMenuCommands() const { return m_printMenuCommands; }
 
     // The state table, declared once; inputs are read-only in browse and
     // writable in edit (drop-downs and date fields are disabled instead).
@@ -197,7 +192,6 @@ private:
     QMenu *m_printMenu = nullptr;
     QAction *m_printAction = nullptr;
     TMPonChick *m_printParam = nullptr;
-    QList<QAction *> m_printMenuCommands;
     QHash<RecordSet *, FieldBinder *> m_binders;
     // The watched record sets and what they held when the edit began.
     struct Changes;

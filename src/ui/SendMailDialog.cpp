@@ -1,5 +1,6 @@
 #include "SendMailDialog.h"
 #include "Messages.h"
+#include "PrintMenuCommands.h"
 #include "ScreenFrame.h"
 #include "core/DbError.h"
 #include "core/DocumentWorkbook.h"
@@ -202,7 +203,7 @@ bool TfrmSendMail::send()
 
 QAction *AddSendMailCommand(ScreenFrame *frame, const QString &right, std::function<std::optional<MailDocument>()> document)
 {
-    return frame->addPrintMenuCommand({"mniSendMail", QStringLiteral("发送邮件"), right, ScreenFrame::Guard::Silent, "mail-send"},
+    return AddPrintMenuCommand(frame, {"mniSendMail", QStringLiteral("发送邮件"), right, ScreenFrame::Guard::Silent, "mail-send"},
                                       [frame, right, document = std::move(document)] {
                                           const std::optional<MailDocument> d = document();
                                           if (!d)

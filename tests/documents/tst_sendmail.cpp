@@ -18,6 +18,10 @@
 #include "documents/ChooseClientOrSupplierFrm.h"
 #include "documents/ChooseGoodsForBillFrm.h"
 #include "documents/QuoteFrm.h"
+#include "core/RecordSet.h"
+#include "core/RegisterDefinition.h"
+#include "registers/RegisterEditScreen.h"
+#include "registers/RegisterScreens.h"
 #include "ui/SendMailDialog.h"
 
 #include <QCheckBox>
@@ -165,6 +169,7 @@ private slots:
     void templatesTakeTheDocumentsFields();
     void settingsKeepThePasswordAndTestLogsIn();
     void dialogSendsFromTheEditor();
+    void registerSendsItsTemplate();
 
 private:
     QTemporaryDir m_home;
@@ -424,6 +429,58 @@ void TestSendMail::dialogSendsFromTheEditor()
     QCOMPARE(sentRows(), before + 1);
     const QString note = Db::scalar(QStringLiteral("select LogNote from SysLog where LogNote like ? order by LogID desc"), {QStringLiteral("发送邮件%")}).toString();
     QVERIFY2(note.contains(QStringLiteral("buyer@example.com")) && note.contains(code) && note.contains(QStringLiteral(".xlsx")), qPrintable(note));
+}
+
+// A register's print menu sends its template to the counterpart named in
+// the shown row, found by name among the clients.
+void TestSendMail::registerSendsItsTemplate()
+{
+    Sink sink({QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword});
+    QVERIFY(sink.port() > 0);
+    MailSettingsStore::save(settingsFor(sink.port()));
+    RegisterRegisterScreens();
+    const RegisterDef *def = RegisterDefs::byTable(QStringLiteral("TPayAndRec"));
+    QVERIFY(def);
+    std::unique_ptr<QWidget> tab(ScreenRegistry::createTab(def->editClass, nullptr));
+    auto *screen = qobject_cast<RegisterEditScreen *>(tab.get());
+    QVERIFY(screen);
+    RecordSet *rs = screen->header();
+    QVERIFY(rs->rowCount() > 0 && rs->currentRow() >= 0);
+    // A row whose counterpart is one of the clients (the sample firm also
+    // pays parties that are not).
+    for (int r = 0; r < rs->rowCount(); ++r)
+        if (Documents::counterpartNameExists(rs->value(r, QStringLiteral("PrComp")).toString())) {
+            rs->setCurrentRow(r);
+            break;
+        }
+    const QString party = rs->value(rs->currentRow(), QStringLiteral("PrComp")).toString();
+    const QString code = screen->currentCode();
+    QVERIFY(!party.isEmpty());
+    Db::exec(QStringLiteral("update TClient set ClientEmail=? where ClientName=?"), {QStringLiteral("party@example.com"), party});
+    const int before = sentRows();
+
+    QAction *cmd = act(screen, "mniSendMail");
+    QVERIFY(cmd);
+    Messages::Recorder messages;
+    cmd->trigger();
+    auto *dlg = screen->findChild<TfrmSendMail *>(QStringLiteral("TfrmSendMail"));
+    QVERIFY(dlg);
+    QCOMPARE(dlg->findChild<QLineEdit *>(QStringLiteral("edtMailTo"))->text(), QStringLiteral("party@example.com"));
+    QVERIFY(!dlg->findChild<QCheckBox *>(QStringLiteral("chkMailWorkbook"))->isVisible());
+    dlg->show();
+    QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnMailSend")), Qt::LeftButton);
+    QCOMPARE(messages.last(), QStringLiteral("邮件已发送到 party@example.com。"));
+    QCOMPARE(sink.messages().size(), 1);
+    QTemporaryDir out;
+    const QJsonObject parsed = parse(sink.messages().first(), out.path());
+    const QJsonArray names = parsed.value(QStringLiteral("attachments")).toArray();
+    QCOMPARE(names.size(), 1);
+    QVERIFY(names.at(0).toString().endsWith(QLatin1String(".pdf")));
+    QVERIFY(parsed.value(QStringLiteral("subject")).toString().contains(code));
+    QCOMPARE(sentRows(), before + 1);
+    const QVariantMap row = Db::firstRow(QStringLiteral("select * from SysLog where LogNote like ? order by LogID desc"), {QStringLiteral("发送邮件%")});
+    QCOMPARE(RowValue(row, QStringLiteral("LogACode")).toString(), def->rights.print);
+    QVERIFY(RowValue(row, QStringLiteral("LogNote")).toString().contains(code));
 }
 
 QTEST_MAIN(TestSendMail)

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include "ui/PrintMenuCommands.h"
+
 #include <QtTest>
 #include <memory>
 
@@ -233,7 +235,7 @@ void TestPrintTemplates::screensHandOverWhatTheirTemplatesRead()
             const QList<ReportDataset> data = f->printParam()->datasets();
             for (QAction *item : f->printMenu()->actions()) {
                 // The commands below the templates (workbook, e-mail) are no templates.
-                if (item->isSeparator() || f->printMenuCommands().contains(item))
+                if (item->isSeparator() || IsPrintMenuCommand(item))
                     continue;
                 try {
                     const int mni = item->objectName().mid(3).toInt();
