@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -150,6 +151,7 @@ bool TfrmSendMail::send()
         return false;
     }
 
+    m_sending = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_status->setText(QStringLiteral("正在发送…"));
     m_send->setEnabled(false);
@@ -185,6 +187,7 @@ bool TfrmSendMail::send()
         }
     }
     QApplication::restoreOverrideCursor();
+    m_sending = false;
     m_send->setEnabled(true);
     m_cancel->setEnabled(true);
     m_status->clear();
@@ -199,6 +202,20 @@ bool TfrmSendMail::send()
     TryDb([&] { OperationLog::write(m_document.rightCode, MailDocuments::logNote(message, m_document)); });
     Messages::info(QStringLiteral("邮件已发送到 %1。").arg(message.to.join(QStringLiteral("; "))));
     return true;
+}
+
+void TfrmSendMail::reject()
+{
+    if (!m_sending)
+        QDialog::reject();
+}
+
+void TfrmSendMail::closeEvent(QCloseEvent *event)
+{
+    if (m_sending)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 QAction *AddSendMailCommand(ScreenFrame *frame, const QString &right, std::function<std::optional<MailDocument>()> document)

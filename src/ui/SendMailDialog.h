@@ -31,6 +31,11 @@ public:
     bool send();
     const MailDocument &document() const { return m_document; }
 
+protected:
+    // While a message is on its way the window stays: its send waits in it.
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     // The attachments as they are sent; throws on a failure to make them.
     QList<MailAttachment> attachments();
@@ -46,6 +51,7 @@ private:
     QLabel *m_status;
     QPushButton *m_send;
     QPushButton *m_cancel;
+    bool m_sending = false;
 };
 
 // Adds "发送邮件" to the print menu of `frame` (after addPrintCommand),
