@@ -8,9 +8,13 @@ BUILD_PACKAGES=(
   libsqlite3-dev libsodium-dev libxlsxwriter-dev libzint-dev libfreexl-dev zlib1g-dev
   fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
 )
+# Sending documents by e-mail (SMTP through libcurl).
+BUILD_PACKAGES+=(libcurl4-openssl-dev)
 TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)
 # Backups of PostgreSQL databases (tests of backup and restore on the server).
 TEST_PACKAGES+=(postgresql-client-15)
+# The e-mail tests send to a small SMTP server of their own on the loopback address.
+TEST_PACKAGES+=(python3-aiosmtpd)
 # Making the .deb (scripts/package.sh): Debian's build flags and cpack's
 # dependency lookup, the manual pages (made by a Python script from the
 # programs' --help) and the check of the result.

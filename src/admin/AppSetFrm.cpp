@@ -1,4 +1,5 @@
 #include "AppSetFrm.h"
+#include "MailSetPage.h"
 
 #include "core/AccountMaintenance.h"
 #include "core/Config.h"
@@ -145,6 +146,7 @@ TfrmAppSet::TfrmAppSet(QWidget *parent) : RecordWindow("TfrmAppSet", QStringLite
     auto *mainOk = button(f, "btnOK2", QStringLiteral("确定(&O)"));
     ml->addWidget(mainOk, 4, 2, Qt::AlignRight);
     pages->addTab(mainPage, QStringLiteral("一致性维护"));
+    pages->addTab(new MailSetPage(pages), QStringLiteral("邮件"));
     f->content()->addWidget(pages, 1);
 
     connect(today, &QToolButton::clicked, this, [this] { m_emitDate->setText(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))); });

@@ -13,6 +13,7 @@
 #include "core/SheetImport.h"
 #include "core/SheetReader.h"
 #include "core/Workbench.h"
+#include "core/DocumentWorkbook.h"
 #include "report/PrintMenu.h"
 
 #include <QCommandLineParser>
@@ -135,6 +136,9 @@ const QList<Command> &commands()
          "用数据库中的报表模板把一张单据（工卡、标签为整份列表）输出为 PDF",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("print-id"), QStringLiteral("item"), QStringLiteral("code"),
           QStringLiteral("out"), QStringLiteral("operator")}},
+        {"export-document", "export-document [--home DIR] [--link CODE] --code 单据编号 --out 文件.xlsx --operator 操作员",
+         "把一张报价单或合同输出为 Excel 工作簿（抬头、表头、项目及其构件、合计公式、金额大写）",
+         {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("code"), QStringLiteral("out"), QStringLiteral("operator")}},
         {"import", "import  [--home DIR] [--link CODE] --operator 操作员 --grid-id N --file 文件 [--sheet 表名] [--skip-existing]",
          "按网格定义 N 的字段映射把 Excel 工作簿（.xls、.xlsx）或 CSV 文件的一个工作表导入数据表（全部导入或不导入）",
          {QStringLiteral("home"), QStringLiteral("link"), QStringLiteral("operator"), QStringLiteral("grid-id"), QStringLiteral("file"),
@@ -174,8 +178,8 @@ void printUsage(QTextStream &to, const Command *only)
               "  --date 为统计所依据的“今天”，默认为当天。\n";
     if (!only || QLatin1String(only->name) == QLatin1String("backup") || QLatin1String(only->name) == QLatin1String("restore")
         || QLatin1String(only->name) == QLatin1String("compact") || QLatin1String(only->name) == QLatin1String("report")
-        || QLatin1String(only->name) == QLatin1String("import"))
-        to << "  backup、restore、compact、report、import 以 --operator 给出的操作员身份执行，需要其登录口令和对应的操作权限；\n"
+        || QLatin1String(only->name) == QLatin1String("import") || QLatin1String(only->name) == QLatin1String("export-document"))
+        to << "  backup、restore、compact、report、export-document、import 以 --operator 给出的操作员身份执行，需要其登录口令和对应的操作权限；\n"
               "  口令取自环境变量 VANTOR_PASSWORD（供脚本使用），没有该变量时在终端上询问（没有终端时为空口令）。\n";
     to << "  --help  显示本说明\n";
     to.flush();
@@ -304,7 +308,7 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("print-id"), QStringLiteral("打印菜单编号"), QStringLiteral("N")});
     p.addOption({QStringLiteral("item"), QStringLiteral("菜单项序号"), QStringLiteral("M")});
     p.addOption({QStringLiteral("code"), QStringLiteral("单据编号"), QStringLiteral("DOCUMENT")});
-    p.addOption({QStringLiteral("out"), QStringLiteral("输出的 PDF 文件"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("out"), QStringLiteral("输出的文件（PDF 或 Excel 工作簿）"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("operator"), QStringLiteral("操作员"), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("file"), QStringLiteral("备份文件或要导入的文件"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("grid-id"), QStringLiteral("网格定义编号"), QStringLiteral("N")});
@@ -474,6 +478,21 @@ int main(int argc, char **argv)
             doc.exportPdf(outFile);
             out() << "已输出 " << doc.pageCount() << " 页到：" << QDir::toNativeSeparators(outFile) << "（用时 "
                   << QString::number(t.elapsed() / 1000.0, 'f', 2) << " 秒）\n";
+            return 0;
+        }
+        if (name == QLatin1String("export-document")) {
+            const QString code = p.value(QStringLiteral("code"));
+            const QString outFile = p.value(QStringLiteral("out"));
+            if (code.isEmpty() || outFile.isEmpty())
+                return usage(QStringLiteral("export-document 需要 --code 和 --out。"), command);
+            requireHome(home);
+            LinkDatabase::openShared(link);
+            // The rights of the document's editor and of its print command,
+            // as the editor's own command asks them.
+            authorise(ReportData::printRights(-1, code), true);
+            LinkDatabase::migrate();
+            DocumentWorkbook::write(code, outFile);
+            out() << "已输出到：" << QDir::toNativeSeparators(outFile) << "\n";
             return 0;
         }
         if (name == QLatin1String("summary")) {

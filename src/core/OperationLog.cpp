@@ -1,6 +1,9 @@
 #include "OperationLog.h"
 #include "Database.h"
 #include "RecordSet.h"
+#include "Session.h"
+
+#include <QDateTime>
 
 void OperationLog::searchStatement(const LogCriteria &c, QString *sql, QVariantList *binds)
 {
@@ -57,4 +60,11 @@ QStringList OperationLog::operatorNames()
                                          {QStringLiteral("操作员")}))
         out << Db::value(r, QStringLiteral("OperatorName")).toString();
     return out;
+}
+
+void OperationLog::write(const QString &rightCode, const QString &note)
+{
+    const Session &s = Session::current();
+    Db::exec(QStringLiteral("insert into SysLog (LogDate, LogOCode, LogOName, LogODept, LogACode, LogNote) values (?, ?, ?, ?, ?, ?)"),
+             {QDateTime::currentDateTime(), s.operatorCode, s.operatorName, s.department, rightCode, note});
 }

@@ -26,6 +26,9 @@ void searchStatement(const LogCriteria &criteria, QString *sql, QVariantList *bi
 // Opens `rs` on the search and reads every row found.
 void search(RecordSet *rs, const LogCriteria &criteria);
 void deleteEntry(const QVariant &logId);
+// Writes one row for the logged-in operator: the right `rightCode` was used
+// for what `note` says (a sent e-mail: recipients and document).
+void write(const QString &rightCode, const QString &note);
 void clear();
 // Every operator's name (enabled or not), by operator code.
 QStringList operatorNames();

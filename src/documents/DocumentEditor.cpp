@@ -4,7 +4,9 @@
 #include "ComponentPane.h"
 
 #include "core/Config.h"
+#include "core/DocumentWorkbook.h"
 #include "core/Documents.h"
+#include "core/MailDocuments.h"
 #include "core/RecordSet.h"
 #include "core/ReportData.h"
 #include "core/Rights.h"
@@ -22,14 +24,17 @@
 #include "ui/Messages.h"
 #include "ui/NullableDateEdit.h"
 #include "ui/NumberInput.h"
+#include "ui/PrintMenuCommands.h"
 #include "ui/RecordLifecycle.h"
 #include "ui/RecordSetModel.h"
+#include "ui/SendMailDialog.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/WidgetFills.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -174,6 +179,21 @@ void DocumentEditor::buildCommands()
     f->addCommand({"btnAudit", QStringLiteral("审核 &A"), r.audit, Guard::Logged, "emblem-default"}, [this] { toggleAudit(); });
     f->addPrintCommand({"btnPrint", QStringLiteral("打印 &P"), r.print, Guard::Enable, "document-print"}, m_kind.headerPrintId,
                        [this] { return printDatasets(); });
+    // Under the print menu: the document as a workbook, and the document sent by e-mail.
+    AddPrintMenuCommand(f, {"mniExportWorkbook", QStringLiteral("导出Excel工作簿"), r.print, Guard::Logged, "x-office-spreadsheet"},
+                           [this] { exportWorkbook(); });
+    AddSendMailCommand(f, r.print, [this]() -> std::optional<MailDocument> {
+        const QString code = currentCode();
+        if (frame()->editing()) {
+            Messages::info(QStringLiteral("请先保存当前单据，再发送邮件。"));
+            return std::nullopt;
+        }
+        if (code.isEmpty() || !Documents::exists(code)) {
+            Messages::info(QStringLiteral("请先选择要发送的单据。"));
+            return std::nullopt;
+        }
+        return MailDocuments::document(code, m_kind.rights.print);
+    });
     f->addSeparator();
     f->addCommand({"btnExport", QStringLiteral("导出 &E"), r.exportLines, Guard::Logged, "document-save-as"}, [this] { exportLines(); });
     f->addCommand({"btnRefresh", QStringLiteral("刷新 &R"), r.refresh, Guard::Logged, "view-refresh"}, [this] { refresh(); });
@@ -864,6 +884,30 @@ QVariant DocumentEditor::swapPositions(RecordSet *rs, int delta)
 void DocumentEditor::moveLine(int delta)
 {
     swapPositions(m_lines, delta);
+}
+
+void DocumentEditor::exportWorkbook()
+{
+    // The workbook is written from what is stored.
+    if (frame()->editing()) {
+        Messages::info(QStringLiteral("请先保存当前单据，再导出Excel工作簿。"));
+        return;
+    }
+    const QString code = currentCode();
+    if (code.isEmpty() || !Documents::exists(code)) {
+        Messages::info(QStringLiteral("请先选择要导出的单据。"));
+        return;
+    }
+    const FileDialogs::Choice c = FileDialogs::save(this, QStringLiteral("导出Excel工作簿"), QStringLiteral("."),
+                                                    {QStringLiteral("Excel 工作簿 (*.xlsx)")}, DocumentWorkbook::fileNameFor(m_kind.flag, code),
+                                                    QStringLiteral("xlsx"));
+    if (!c.accepted)
+        return;
+    QString file = c.fileName;
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
+    DocumentWorkbook::write(code, file);
+    Messages::info(QStringLiteral("已导出到：%1").arg(QDir::toNativeSeparators(file)));
 }
 
 void DocumentEditor::exportLines()

@@ -79,6 +79,8 @@ public:
     void deleteLine();
     void moveLine(int delta);
     void exportLines();
+    // 导出Excel工作簿: the stored document as a workbook, to a file the user names.
+    void exportWorkbook();
     void moveToLine(int row);
     // The price of the current line item from its components; `askRight`
     // asks the roll-up right first (after a component save).

@@ -1,6 +1,7 @@
 #include "RegisterEditScreen.h"
 
 #include "core/GridDefinition.h"
+#include "core/MailDocuments.h"
 #include "core/RecordSet.h"
 #include "core/RegisterStore.h"
 #include "core/Rights.h"
@@ -18,6 +19,7 @@
 #include "ui/RecordFields.h"
 #include "ui/RecordLifecycle.h"
 #include "ui/RecordNavigation.h"
+#include "ui/SendMailDialog.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SideMenu.h"
 
@@ -100,6 +102,22 @@ RegisterEditScreen::RegisterEditScreen(const RegisterDef &def, const RegisterHoo
                                                    : ReportDataset(m_def.editLinesDataset, {}));
                                return out;
                            });
+    if (m_def.printEdit >= 0)
+        AddSendMailCommand(f, r.print, [this]() -> std::optional<MailDocument> {
+            if (frame()->editing()) {
+                Messages::info(QStringLiteral("请先保存当前单据，再发送邮件。"));
+                return std::nullopt;
+            }
+            const int row = m_header->currentRow();
+            if (row < 0 || row >= m_header->rowCount()) {
+                Messages::info(QStringLiteral("请先选择要发送的单据。"));
+                return std::nullopt;
+            }
+            QVariantMap values;
+            for (int c = 0; c < m_header->fieldCount(); ++c)
+                values.insert(m_header->fieldName(c), m_header->value(row, c));
+            return MailDocuments::registerDocument(m_def, values, m_def.rights.print);
+        });
     if (m_def.hasAudit())
         f->addCommand({"btnAudit", m_def.auditCaption, QString(), Guard::Logged, "emblem-default"}, [this] { toggleAudit(); });
     if (m_def.hasClosing())

@@ -1,4 +1,5 @@
 #include "ScreenFrame.h"
+#include "PrintMenuCommands.h"
 #include "DateTyping.h"
 #include "ConfiguredGrid.h"
 #include "FieldBinder.h"
@@ -211,6 +212,16 @@ void ScreenFrame::rebuildPrintMenu()
     if (!m_printMenu)
         return;
     TryDb([this] { BuildPrintMenu(m_printParam, m_printMenu); });
+    // The commands below the templates, in the order they were made.
+    QList<QAction *> below;
+    for (QAction *a : std::as_const(m_commandList))
+        if (IsPrintMenuCommand(a))
+            below << a;
+    if (!below.isEmpty()) {
+        if (!m_printMenu->actions().isEmpty())
+            m_printMenu->addSeparator();
+        m_printMenu->addActions(below);
+    }
     m_printAction->setMenu(m_printMenu->actions().isEmpty() ? static_cast<QMenu *>(nullptr) : m_printMenu);
 }
 

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include "ui/PrintMenuCommands.h"
+
 #include <QtTest>
 #include <memory>
 
@@ -232,6 +234,9 @@ void TestPrintTemplates::screensHandOverWhatTheirTemplatesRead()
             f->trigger(QStringLiteral("btnSearch"));
             const QList<ReportDataset> data = f->printParam()->datasets();
             for (QAction *item : f->printMenu()->actions()) {
+                // The commands below the templates (workbook, e-mail) are no templates.
+                if (item->isSeparator() || IsPrintMenuCommand(item))
+                    continue;
                 try {
                     const int mni = item->objectName().mid(3).toInt();
                     QVERIFY(PrepareMenuTemplate(id, mni, data, true, ReportData::common()).pageCount() >= 1);
