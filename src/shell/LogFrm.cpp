@@ -93,6 +93,7 @@ TfrmLog::TfrmLog(QWidget *parent) : RecordWindow("TfrmLog", QStringLiteral("操�
     col("LogODept", "用户部门", 55);
     col("LogACode", "权限代码", 54);
     col("AuthorityName", "权限名称", 218);
+    col("LogNote", "操作内容", 260);
     m_grid->setColumns(cols);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Footer with the row count and value lists in the titles to narrow what was found.
