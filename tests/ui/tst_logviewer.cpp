@@ -292,7 +292,7 @@ private slots:
         QStringList titles;
         for (const GridColumn &c : f.grid()->columns())
             titles << QStringLiteral("%1:%2").arg(c.caption).arg(c.width);
-        QCOMPARE(titles.join(QLatin1Char(',')), QStringLiteral("序号:47,操作时间:120,用户编号:57,用户名称:57,用户部门:55,权限代码:54,权限名称:218"));
+        QCOMPARE(titles.join(QLatin1Char(',')), QStringLiteral("序号:47,操作时间:120,用户编号:57,用户名称:57,用户部门:55,权限代码:54,权限名称:218,操作内容:260"));
     }
 };
 
