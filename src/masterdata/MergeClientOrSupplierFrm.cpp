@@ -42,7 +42,7 @@ TfrmMergeClientOrSupplier::TfrmMergeClientOrSupplier(QWidget *parent)
     f->addSeparator();
     // Without the right to merge the command stays disabled; core asks again.
     QAction *mergeAction =
-        f->addCommand({"btnMerge", QStringLiteral("合并 &M"), CounterpartMerge::MergeRight, Guard::Enable, "merge"}, [this] { merge(); });
+        f->addCommand({"btnMerge", QStringLiteral("合并 &M"), CounterpartMerge::MergeRight, Guard::Enable, "go-jump"}, [this] { merge(); });
     f->addSeparator();
     f->addCommand({"btnClose", QStringLiteral("关闭 &Q"), QString(), Guard::Logged, "window-close"}, [this] { closeScreen(); });
 
@@ -76,6 +76,8 @@ TfrmMergeClientOrSupplier::TfrmMergeClientOrSupplier(QWidget *parent)
     typeButton->setText(QStringLiteral("..."));
     typeButton->setEnabled(false);
     m_fields = new ClientFields(f, m_rs, ClientFields::mergeLabels(), typeField, typeButton);
+    // The strategy stands under the matches it is picked from: the one
+    // kept, the duplicates, and the buttons that fill and run it.
     auto *strategy = f->make<QGroupBox>("grpStrategy");
     strategy->setTitle(QStringLiteral("合并策略"));
     auto *sl = new QGridLayout(strategy);
@@ -83,29 +85,33 @@ TfrmMergeClientOrSupplier::TfrmMergeClientOrSupplier(QWidget *parent)
     m_keepText = f->make<QLineEdit>("edtKeep");
     m_keepText->setReadOnly(true);
     m_keepText->setPlaceholderText(QStringLiteral("选中一行后点击“设为保留项”"));
-    sl->addWidget(m_keepText, 0, 1);
+    sl->addWidget(m_keepText, 0, 1, 1, 2);
     auto *keepButton = f->make<QPushButton>("btnSetKeep");
     keepButton->setText(QStringLiteral("设为保留项"));
-    sl->addWidget(keepButton, 0, 2);
-    sl->addWidget(new QLabel(QStringLiteral("重复项："), strategy), 1, 0, Qt::AlignTop);
+    sl->addWidget(keepButton, 1, 1);
+    sl->addWidget(new QLabel(QStringLiteral("重复项："), strategy), 2, 0, Qt::AlignTop);
     m_duplicates = f->make<QListWidget>("lstDuplicates");
-    m_duplicates->setMaximumHeight(110);
-    sl->addWidget(m_duplicates, 1, 1, 3, 1);
+    m_duplicates->setFixedHeight(4 * m_duplicates->fontMetrics().height() + 8);
+    sl->addWidget(m_duplicates, 2, 1, 1, 2);
     auto *addButton = f->make<QPushButton>("btnAddDuplicate");
     addButton->setText(QStringLiteral("加入重复项"));
-    sl->addWidget(addButton, 1, 2);
+    sl->addWidget(addButton, 3, 1);
     auto *removeButton = f->make<QPushButton>("btnRemoveDuplicate");
     removeButton->setText(QStringLiteral("移出重复项"));
-    sl->addWidget(removeButton, 2, 2);
-    auto *mergeButton = f->make<QToolButton>("btnMergeNow");
-    mergeButton->setDefaultAction(mergeAction);
-    mergeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mergeButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    sl->addWidget(mergeButton, 3, 2);
-    auto *note = new QLabel(QStringLiteral("合并后，单据、收付记录、各类登记、样品与寄送中引用重复项的编号或名称都改为保留项，重复项随后删除。"), strategy);
+    sl->addWidget(removeButton, 3, 2);
+    // The tool bar's 合并 command, as a button beside what it merges.
+    auto *mergeButton = f->make<QPushButton>("btnMergeNow");
+    mergeButton->setText(QStringLiteral("合并到保留项"));
+    mergeButton->setIcon(mergeAction->icon());
+    mergeButton->setEnabled(mergeAction->isEnabled());
+    connect(mergeAction, &QAction::changed, mergeButton, [mergeButton, mergeAction] { mergeButton->setEnabled(mergeAction->isEnabled()); });
+    connect(mergeButton, &QPushButton::clicked, mergeAction, &QAction::trigger);
+    sl->addWidget(mergeButton, 4, 1, 1, 2);
+    auto *note = new QLabel(QStringLiteral("合并后，报价单与合同、收付记录、各类登记、样品与寄送中引用重复项的编号或名称都改为保留项，重复项随后删除。"), strategy);
     note->setWordWrap(true);
-    sl->addWidget(note, 4, 0, 1, 3);
+    sl->addWidget(note, 5, 0, 1, 3);
     sl->setColumnStretch(1, 1);
+    sl->setColumnStretch(2, 1);
     connect(keepButton, &QPushButton::clicked, this, [this] { keepCurrent(); });
     connect(addButton, &QPushButton::clicked, this, [this] { addCurrentDuplicate(); });
     connect(removeButton, &QPushButton::clicked, this, [this] { removeDuplicate(); });
@@ -113,9 +119,13 @@ TfrmMergeClientOrSupplier::TfrmMergeClientOrSupplier(QWidget *parent)
     auto *rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->addWidget(m_fields->pages(), 1);
-    rl->addWidget(strategy);
     auto *split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(m_grid);
+    auto *left = new QWidget(this);
+    auto *ll = new QVBoxLayout(left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(m_grid, 1);
+    ll->addWidget(strategy);
+    split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);

@@ -130,7 +130,7 @@ void TestMergeStrategy::mergeByClicking()
     QCOMPARE(m.duplicateCodes(), (QStringList{QStringLiteral("KH002"), QStringLiteral("KH003")}));
 
     Messages::Recorder rec(true);
-    QToolButton *merge = child<QToolButton>(&m, "btnMergeNow");
+    QPushButton *merge = child<QPushButton>(&m, "btnMergeNow");
     QVERIFY(merge->isEnabled());
     QTest::mouseClick(merge, Qt::LeftButton);
     QCOMPARE(rec.records.size(), 2);
@@ -163,7 +163,7 @@ void TestMergeStrategy::cancelledQuestionWritesNothing()
     clickRow(m, QStringLiteral("KH001"));
     QTest::mouseClick(child<QPushButton>(&m, "btnAddDuplicate"), Qt::LeftButton);
     Messages::Recorder rec(false);
-    QTest::mouseClick(child<QToolButton>(&m, "btnMergeNow"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&m, "btnMergeNow"), Qt::LeftButton);
     QCOMPARE(rec.records.size(), 1);
     QCOMPARE(rows(QStringLiteral("select count(*) from TClient")), 4);
     QCOMPARE(rows(QStringLiteral("select count(*) from TQuo where BillClientCode = 'KH002'")), 1);
@@ -194,7 +194,7 @@ void TestMergeStrategy::clientWithSupplierNeedsTheAdministrator()
         QTest::mouseClick(child<QPushButton>(&m, "btnAddDuplicate"), Qt::LeftButton);
         QCOMPARE(m.keptCode(), QStringLiteral("KH001"));   // the kind's switch keeps the strategy
         Messages::Recorder rec(true);
-        QTest::mouseClick(child<QToolButton>(&m, "btnMergeNow"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&m, "btnMergeNow"), Qt::LeftButton);
         if (!administrator) {
             QCOMPARE(rec.texts(), QStringList{QStringLiteral("不能将客户与供应商合并：只有拥有“合并客户与供应商”权限的管理员才能执行。")});
             QCOMPARE(rows(QStringLiteral("select count(*) from TClient where ClientCode = 'GY001'")), 1);
@@ -213,7 +213,7 @@ void TestMergeStrategy::withoutTheRightTheMergeIsDisabled()
     TestDb::loginAs(QStringLiteral("0008"), QStringLiteral("李四"));
     TfrmMergeClientOrSupplier m;
     m.show();
-    QVERIFY(!child<QToolButton>(&m, "btnMergeNow")->isEnabled());
+    QVERIFY(!child<QPushButton>(&m, "btnMergeNow")->isEnabled());
     QVERIFY(!child<QAction>(&m, "btnMerge")->isEnabled());
     // The search itself stays open to every operator.
     searchFor(m, QStringLiteral("华东电力"));
