@@ -15,6 +15,7 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 
 namespace {
@@ -80,12 +81,22 @@ int main(int argc, char **argv)
     BenchKit::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    // BENCH_SQLITE_FILE: a database made by an earlier run (kept with
-    // BENCH_KEEP), measured again without generating anything.
+    // BENCH_SQLITE_FILE / BENCH_PG_DATABASE: a database made by an earlier
+    // run (kept with BENCH_KEEP, which prints where), measured again without
+    // generating anything; BENCH_PG_DATABASE is a database of the test cluster.
     const QString kept = qEnvironmentVariable("BENCH_SQLITE_FILE");
-    if (!kept.isEmpty()) {
+    const QString keptPg = qEnvironmentVariable("BENCH_PG_DATABASE");
+    if (!kept.isEmpty() || !keptPg.isEmpty()) {
         DbTarget t;
-        t.file = kept;
+        if (!kept.isEmpty()) {
+            t.file = kept;
+        } else {
+            t.kind = DbKindPostgres;
+            const QString port = qEnvironmentVariable("VANTOR_TEST_PGPORT");
+            t.server = qEnvironmentVariable("VANTOR_TEST_PGHOST") + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
+            t.user = qEnvironmentVariable("VANTOR_TEST_PGUSER", QStringLiteral("postgres"));
+            t.database = keptPg;
+        }
         Db::openShared(t);
         TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     } else if (!BenchKit::openDatabase(out)) {
@@ -94,11 +105,28 @@ int main(int argc, char **argv)
     const QDate today = QDate::currentDate();
     Session::current().businessDate = today;
     Messages::Recorder quiet;
-    out << "engine: " << (kept.isEmpty() ? TestDb::engine() : QStringLiteral("sqlite (") + kept + QLatin1Char(')')) << "\n";
-    if (kept.isEmpty())
+    const bool reused = !kept.isEmpty() || !keptPg.isEmpty();
+    out << "engine: "
+        << (!kept.isEmpty() ? QStringLiteral("sqlite (") + kept + QLatin1Char(')')
+                            : !keptPg.isEmpty() ? QStringLiteral("postgres (") + keptPg + QLatin1Char(')') : TestDb::engine())
+        << "\n";
+    if (!reused) {
         generateDemo(out, today);
+        if (!qEnvironmentVariableIsEmpty("BENCH_KEEP")) {
+            // The temporary folder goes with the program: an SQLite demo is copied out.
+            const DbTarget t = TestDb::target();
+            if (t.kind == DbKindPostgres) {
+                out << "kept: BENCH_PG_DATABASE=" << t.database << "\n";
+            } else {
+                const QString copy = qEnvironmentVariable("BENCH_KEEP");
+                QFile::remove(copy);
+                Db::exec(QStringLiteral("vacuum into ?"), {copy});
+                out << "kept: BENCH_SQLITE_FILE=" << copy << "\n";
+            }
+        }
+    }
     measure(out, today);
-    if (kept.isEmpty() && qEnvironmentVariableIsEmpty("BENCH_KEEP"))
+    if (!reused && qEnvironmentVariableIsEmpty("BENCH_KEEP"))
         TestDb::tearDown();
     return 0;
 }

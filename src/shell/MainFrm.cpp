@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "core/SheetImport.h"
 #include "core/Workbench.h"
+#include "ui/BusinessDate.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 #include "ui/ScreenFrame.h"
@@ -227,7 +228,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     sb->addPermanentWidget(m_clock);
     sb->addPermanentWidget(dateLabel);
     sb->addPermanentWidget(m_businessDate);
-    connect(m_businessDate, &QDateEdit::dateChanged, this, [](const QDate &d) { Session::current().businessDate = d; });
+    connect(m_businessDate, &QDateEdit::dateChanged, this, [](const QDate &d) { BusinessDate::set(d); });
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(1000);
     connect(m_clockTimer, &QTimer::timeout, this, &TfrmMain::updateClock);
@@ -684,7 +685,7 @@ void TfrmMain::showAfterLogin(const QDate &loginDate, bool maximised)
     if (QWidget *pact = m_nav->findChild<QWidget *>(QStringLiteral("rzgrpPact")))
         m_nav->setCurrentWidget(pact);   // "合同管理"
     m_businessDate->setDate(loginDate);
-    Session::current().businessDate = loginDate;
+    BusinessDate::set(loginDate);
     refreshCommands();
     if (maximised) {
         showMaximized();
