@@ -1,4 +1,5 @@
--- 合并往来: merging duplicate clients or suppliers into the one kept.
+-- 合并往来: merging duplicate clients or suppliers into the one kept; and
+-- indexes of 工作台 (at the end).
 --
 -- Two rights of their own: merging counterparts of one kind, and merging a
 -- client with a supplier (the administrator's, asked again before it runs).
@@ -11,3 +12,13 @@ insert into DicAuthoritys (UserCode,AuthorityID,Authoritied,AuthorityCode,Author
 -- What an operation did, where the right's code alone does not say it
 -- (which counterparts were merged into which).
 alter table SysLog add column LogNote %TEXT%;
+
+-- 工作台: indexes that hold every column its statements read, so that the
+-- database answers from the index alone instead of fetching each row:
+-- what was received on each contract (receivables by age and by client),
+-- whether a contract was copied from a quotation (the conversion per month),
+-- and the income and expense entries of twelve months with their amounts.
+create index ix_TPactPAndRs_Received on TPactPAndRs (QuoACode, PprType, PprSJMoney);
+create index ix_TQuo_FromFlag on TQuo (QuoFromACode, QuoFlag, QuoMaker);
+create index ix_TPayAndRec_Month on TPayAndRec (PrDate, POrR, PrCode, PrResponsiDept);
+create index ix_TPayAndRecs_Money on TPayAndRecs (PrCode, PrsMoney);
