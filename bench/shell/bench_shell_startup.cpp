@@ -26,9 +26,19 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <utility>
 
 namespace {
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+// The program's processor time: less disturbed than the clock by other
+// programs sharing the processors.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 void settle() { QCoreApplication::processEvents(); }
 using BenchKit::median;
 }
@@ -91,13 +101,14 @@ int main(int argc, char **argv)
     // window, and the start page when the option opens it), median of 7.
     auto startToDrawn = [&](bool startPage) {
         SetConfigValue(QString::fromLatin1(Workbench::OpenAfterLoginOption), startPage);
-        QList<double> runs;
+        QList<double> runs, cpu;
         for (int i = 0; i < 7; ++i) {
             delete w.login;
             delete w.main;
             Db::closeShared();
             QElapsedTimer whole;
             whole.start();
+            const double cpuStart = cpuMs();
             w = ShellStart::start(0, false);
             settle();
             w.login->setMaximiseMain(false);
@@ -107,17 +118,19 @@ int main(int argc, char **argv)
             settle();
             w.main->repaint();
             runs << ms(whole);
-            if (startPage != (w.main->screen(QStringLiteral("TfrmWorkbench")) != nullptr))
-                std::printf("warning: the start page was %s\n", startPage ? "not opened" : "opened");
+            cpu << cpuMs() - cpuStart;
+            QWidget *page = w.main->screen(QStringLiteral("TfrmWorkbench"));
+            if (startPage != (page != nullptr) || (page && !page->isVisible()))
+                std::printf("warning: the start page was %s\n", !page ? "not opened" : startPage ? "not drawn" : "opened");
         }
-        return median(runs);
+        return std::pair{median(runs), median(cpu)};
     };
-    const double emptyWithout = startToDrawn(false);
-    const double emptyWith = startToDrawn(true);
+    const auto emptyWithout = startToDrawn(false);
+    const auto emptyWith = startToDrawn(true);
     // The sample firm in the same account set.
     DemoData::addSampleFirm(Db::shared(), QDate::currentDate());
-    const double demoWithout = startToDrawn(false);
-    const double demoWith = startToDrawn(true);
+    const auto demoWithout = startToDrawn(false);
+    const auto demoWith = startToDrawn(true);
 
     std::printf("shell start-up on SQLite (offscreen, splash wait excluded)\n");
     std::printf("  first start, home set-up (once per installation): %8.1f ms\n", firstStartSetup);
@@ -128,10 +141,16 @@ int main(int argc, char **argv)
     std::printf("  login to main window shown, first:                 %7.1f ms\n", firstLogin);
     std::printf("  login to main window shown, median of 11:          %7.1f ms (target <= 200)\n", median(logins));
     std::printf("program start to main window drawn, median of 7 (login window, login, main window)\n");
-    std::printf("  empty account set, without start page:           %8.1f ms\n", emptyWithout);
-    std::printf("  empty account set, with 工作台 drawn:              %8.1f ms (%+.1f ms; target <= +300)\n", emptyWith, emptyWith - emptyWithout);
-    std::printf("  sample firm, without start page:                 %8.1f ms\n", demoWithout);
-    std::printf("  sample firm, with 工作台 drawn:                    %8.1f ms (%+.1f ms; target <= +300)\n", demoWith, demoWith - demoWithout);
+    auto line = [](const char *what, std::pair<double, double> v, std::pair<double, double> base) {
+        std::printf("  %-40s %8.1f ms (processor %6.1f ms)", what, v.first, v.second);
+        if (base.first > 0)
+            std::printf("  %+.1f ms (processor %+.1f ms; target <= +300)", v.first - base.first, v.second - base.second);
+        std::printf("\n");
+    };
+    line("empty account set, without start page:", emptyWithout, {0.0, 0.0});
+    line("empty account set, with the start page:", emptyWith, emptyWithout);
+    line("sample firm, without start page:", demoWithout, {0.0, 0.0});
+    line("sample firm, with the start page:", demoWith, demoWithout);
     delete w.login;
     delete w.main;
     return 0;

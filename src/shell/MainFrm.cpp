@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -541,7 +542,10 @@ QWidget *TfrmMain::OpenModuleTab(const QString &caption, const QString &name, co
 {
     QTabWidget *pgc = FindMainPgc();
     if (!m_screens.value(kind)) {
-        auto *page = new QWidget;
+        // The page is made where it will stay, in the tab widget's stack of
+        // pages: made elsewhere and moved there, every widget of the screen
+        // would be styled again for its new parents (the style sheets).
+        auto *page = new QWidget(pgc->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly));
         page->setObjectName(name);
         auto *l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
