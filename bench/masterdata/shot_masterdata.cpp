@@ -3,11 +3,15 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" shot_masterdata OUTDIR [STYLE]   (STYLE: CYANNIGHT, LUNA, ...)
 // A home with the sample firm is logged into as Admin; then the goods list
 // (tree and a page of goods), the goods record window with its picture, and
-// the client record window are saved.
+// the client record window are saved, and 合并往来 with a merge strategy
+// chosen (a client kept and a duplicate of it added for the picture).
 #include "ProgramShot.h"
 #include "core/DemoData.h"
 #include "masterdata/ClientEditFrm.h"
 #include "masterdata/GoodsEditFrm.h"
+#include "masterdata/MergeClientOrSupplierFrm.h"
+#include "core/Clients.h"
+#include "ui/ScreenRegistry.h"
 #include "masterdata/PagedListFrm.h"
 #include "core/RecordSet.h"
 #include "shell/MainFrm.h"
@@ -86,5 +90,27 @@ int main(int argc, char **argv)
         save(&edit, out + QStringLiteral("/client_edit_custom.png"));
         edit.reject();
     }
+
+    // 合并往来: the first client kept, a copy of it under another code as the duplicate.
+    clients->rows()->setCurrentRow(0);
+    const QString code = clients->rows()->fieldValue(QStringLiteral("ClientCode")).toString();
+    const QString name = clients->rows()->fieldValue(QStringLiteral("ClientName")).toString();
+    QVariantMap dup = Clients::read(code);
+    dup.insert(QStringLiteral("ClientCode"), code + QStringLiteral("-D"));
+    dup.insert(QStringLiteral("ClientName"), name + QStringLiteral("（重复）"));
+    Clients::insert(QStringLiteral("客户"), dup);
+    auto *merge = qobject_cast<TfrmMergeClientOrSupplier *>(ScreenRegistry::openTab(QStringLiteral("TfrmMergeClientOrSupplier")));
+    if (!merge)
+        return 1;
+    merge->searchFor(name.left(4));
+    for (int r = 0; r < merge->matches()->rowCount(); ++r) {
+        merge->matches()->setCurrentRow(r);
+        const QString c = merge->matches()->fieldValue(QStringLiteral("ClientCode")).toString();
+        if (c == code)
+            merge->keepCurrent();
+        else if (c == code + QStringLiteral("-D"))
+            merge->addCurrentDuplicate();
+    }
+    save(w.main, out + QStringLiteral("/merge_strategy.png"));
     return 0;
 }

@@ -5,7 +5,11 @@
 //     scope) and as an operator who sees only his own documents;
 //   - the page itself: built, computed and drawn, as after a login.
 // Runs on SQLite, or on PostgreSQL with VANTOR_TEST_ENGINE=postgres and the
-// cluster variables of the tests. Prints medians; asserts nothing.
+// cluster variables of the tests. Prints medians (on SQLite also the
+// program's processor time); asserts nothing. The demo takes minutes to
+// make: BENCH_KEEP=FILE keeps it (an SQLite copy in FILE; on PostgreSQL the
+// database stays and its name is printed), and BENCH_SQLITE_FILE=FILE or
+// BENCH_PG_DATABASE=NAME measures a kept one again.
 #include "BenchKit.h"
 #include "core/DemoData.h"
 #include "core/Session.h"
@@ -15,6 +19,8 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QFile>
+#include <ctime>
 #include <QTextStream>
 
 namespace {
@@ -73,6 +79,26 @@ double median(const std::function<void()> &work)
 {
     return BenchKit::medianMs(work, 7);
 }
+
+// The program's own processor time for `work`, median of 7: on SQLite the
+// work of the database, less disturbed than the clock by other programs
+// sharing the processors.
+double cpuMedian(const std::function<void()> &work)
+{
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
+    work();
+    QList<double> runs;
+    for (int i = 0; i < 7; ++i) {
+        const double before = cpuMs();
+        work();
+        runs << cpuMs() - before;
+    }
+    return BenchKit::median(runs);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,12 +106,22 @@ int main(int argc, char **argv)
     BenchKit::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    // BENCH_SQLITE_FILE: a database made by an earlier run (kept with
-    // BENCH_KEEP), measured again without generating anything.
+    // BENCH_SQLITE_FILE / BENCH_PG_DATABASE: a database made by an earlier
+    // run (kept with BENCH_KEEP, which prints where), measured again without
+    // generating anything; BENCH_PG_DATABASE is a database of the test cluster.
     const QString kept = qEnvironmentVariable("BENCH_SQLITE_FILE");
-    if (!kept.isEmpty()) {
+    const QString keptPg = qEnvironmentVariable("BENCH_PG_DATABASE");
+    if (!kept.isEmpty() || !keptPg.isEmpty()) {
         DbTarget t;
-        t.file = kept;
+        if (!kept.isEmpty()) {
+            t.file = kept;
+        } else {
+            t.kind = DbKindPostgres;
+            const QString port = qEnvironmentVariable("VANTOR_TEST_PGPORT");
+            t.server = qEnvironmentVariable("VANTOR_TEST_PGHOST") + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
+            t.user = qEnvironmentVariable("VANTOR_TEST_PGUSER", QStringLiteral("postgres"));
+            t.database = keptPg;
+        }
         Db::openShared(t);
         TestDb::loginAs(QStringLiteral("0001"), QStringLiteral("Admin"), QStringLiteral("R001"));
     } else if (!BenchKit::openDatabase(out)) {
@@ -94,11 +130,28 @@ int main(int argc, char **argv)
     const QDate today = QDate::currentDate();
     Session::current().businessDate = today;
     Messages::Recorder quiet;
-    out << "engine: " << (kept.isEmpty() ? TestDb::engine() : QStringLiteral("sqlite (") + kept + QLatin1Char(')')) << "\n";
-    if (kept.isEmpty())
+    const bool reused = !kept.isEmpty() || !keptPg.isEmpty();
+    out << "engine: "
+        << (!kept.isEmpty() ? QStringLiteral("sqlite (") + kept + QLatin1Char(')')
+                            : !keptPg.isEmpty() ? QStringLiteral("postgres (") + keptPg + QLatin1Char(')') : TestDb::engine())
+        << "\n";
+    if (!reused) {
         generateDemo(out, today);
+        if (!qEnvironmentVariableIsEmpty("BENCH_KEEP")) {
+            // The temporary folder goes with the program: an SQLite demo is copied out.
+            const DbTarget t = TestDb::target();
+            if (t.kind == DbKindPostgres) {
+                out << "kept: BENCH_PG_DATABASE=" << t.database << "\n";
+            } else {
+                const QString copy = qEnvironmentVariable("BENCH_KEEP");
+                QFile::remove(copy);
+                Db::exec(QStringLiteral("vacuum into ?"), {copy});
+                out << "kept: BENCH_SQLITE_FILE=" << copy << "\n";
+            }
+        }
+    }
     measure(out, today);
-    if (kept.isEmpty() && qEnvironmentVariableIsEmpty("BENCH_KEEP"))
+    if (!reused && qEnvironmentVariableIsEmpty("BENCH_KEEP"))
         TestDb::tearDown();
     return 0;
 }
@@ -137,7 +190,10 @@ void measure(QTextStream &out, const QDate &today)
     // The administrator sees every part over every document.
     const WorkbenchAccess admin = Workbench::sessionAccess();
     WorkbenchFigures f;
-    out << QStringLiteral("whole page figures, all scope: %1 ms\n").arg(median([&] { f = Workbench::compute(admin, today); }), 0, 'f', 1);
+    out << QStringLiteral("whole page figures, all scope: %1 ms").arg(median([&] { f = Workbench::compute(admin, today); }), 0, 'f', 1);
+    if (Db::sharedKind() == DbKindSQLite)
+        out << QStringLiteral(" (processor %1 ms)").arg(cpuMedian([&] { Workbench::compute(admin, today); }), 0, 'f', 1);
+    out << "\n";
     out << QStringLiteral("  open %1 on %2 contracts, %3 quotations in twelve months, %4 converted, %5 overdue warnings\n")
                .arg(f.open, 0, 'f', 2)
                .arg(f.openContracts)
@@ -163,7 +219,10 @@ void measure(QTextStream &out, const QDate &today)
             for (const QVariant &b : s.binds)
                 out << "  bind: " << b.toString() << "\n";
         }
-        out << QStringLiteral("  %1: %2 ms\n").arg(QString::fromLatin1(p.name)).arg(median([&] { Db::rows(s.sql, s.binds); }), 0, 'f', 1);
+        out << QStringLiteral("  %1: %2 ms").arg(QString::fromLatin1(p.name)).arg(median([&] { Db::rows(s.sql, s.binds); }), 0, 'f', 1);
+        if (Db::sharedKind() == DbKindSQLite)
+            out << QStringLiteral(" (processor %1 ms)").arg(cpuMedian([&] { Db::rows(s.sql, s.binds); }), 0, 'f', 1);
+        out << "\n";
     }
     // An operator who sees only the documents he made (the demo's are all
     // Admin's; this one made none): the scope narrows every statement.

@@ -1,13 +1,16 @@
 #pragma once
 // The duplicate search over clients or suppliers (TfrmMergeClientOrSupplier,
 // tab "合并往来"): rows of the chosen kind whose name contains the keyword,
-// and the fields of the current match. It writes nothing.
+// the fields of the current match, and the merge strategy ("合并策略"): the
+// counterpart kept and the duplicates folded into it, merged by core in one
+// transaction after the user's consent.
 
 #include "ui/ModuleScreen.h"
 
 class ClientFields;
 class ConfiguredGrid;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class RecordSet;
 
@@ -23,6 +26,14 @@ public:
     void search();
     RecordSet *matches() const { return m_rs; }
     ConfiguredGrid *grid() const { return m_grid; }
+    // The strategy: the current match becomes the one kept, or a duplicate.
+    void keepCurrent();
+    void addCurrentDuplicate();
+    void removeDuplicate();
+    QString keptCode() const { return m_keep; }
+    QStringList duplicateCodes() const;
+    // Asks, then merges the duplicates into the one kept.
+    void merge();
 
 private:
     QString m_kind;
@@ -32,4 +43,10 @@ private:
     QRadioButton *m_clients;
     QRadioButton *m_suppliers;
     ClientFields *m_fields;
+    QString m_keep;
+    QLineEdit *m_keepText;
+    QListWidget *m_duplicates;
+
+    QString currentText() const;
+    void clearStrategy();
 };

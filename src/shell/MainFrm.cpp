@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "core/SheetImport.h"
 #include "core/Workbench.h"
+#include "ui/BusinessDate.h"
 #include "ui/GuardedAction.h"
 #include "ui/Messages.h"
 #include "ui/ScreenFrame.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -227,7 +229,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     sb->addPermanentWidget(m_clock);
     sb->addPermanentWidget(dateLabel);
     sb->addPermanentWidget(m_businessDate);
-    connect(m_businessDate, &QDateEdit::dateChanged, this, [](const QDate &d) { Session::current().businessDate = d; });
+    connect(m_businessDate, &QDateEdit::dateChanged, this, [](const QDate &d) { BusinessDate::set(d); });
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(1000);
     connect(m_clockTimer, &QTimer::timeout, this, &TfrmMain::updateClock);
@@ -540,7 +542,10 @@ QWidget *TfrmMain::OpenModuleTab(const QString &caption, const QString &name, co
 {
     QTabWidget *pgc = FindMainPgc();
     if (!m_screens.value(kind)) {
-        auto *page = new QWidget;
+        // The page is made where it will stay, in the tab widget's stack of
+        // pages: made elsewhere and moved there, every widget of the screen
+        // would be styled again for its new parents (the style sheets).
+        auto *page = new QWidget(pgc->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly));
         page->setObjectName(name);
         auto *l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
@@ -684,7 +689,7 @@ void TfrmMain::showAfterLogin(const QDate &loginDate, bool maximised)
     if (QWidget *pact = m_nav->findChild<QWidget *>(QStringLiteral("rzgrpPact")))
         m_nav->setCurrentWidget(pact);   // "合同管理"
     m_businessDate->setDate(loginDate);
-    Session::current().businessDate = loginDate;
+    BusinessDate::set(loginDate);
     refreshCommands();
     if (maximised) {
         showMaximized();

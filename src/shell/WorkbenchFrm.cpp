@@ -4,6 +4,7 @@
 #include "core/RecordSet.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "ui/BusinessDate.h"
 #include "ui/ConfiguredGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridExport.h"
@@ -26,6 +27,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 #include <cmath>
@@ -213,6 +215,31 @@ TfrmWorkbench::TfrmWorkbench(QWidget *parent) : ModuleScreen("TfrmWorkbench", QS
 
     SetDefault();
     TryDb([this] { refresh(); });
+
+    // A new business date on the status line is a new "today": the page
+    // computes again once the date has settled (typing a date changes it
+    // digit by digit), or, when it is not in sight, as it comes back.
+    m_dateSettle = new QTimer(this);
+    m_dateSettle->setSingleShot(true);
+    m_dateSettle->setInterval(DateSettleMs);
+    connect(m_dateSettle, &QTimer::timeout, this, [this] { followBusinessDate(); });
+    connect(BusinessDate::instance(), &BusinessDate::changed, this, [this] {
+        if (isVisible())
+            m_dateSettle->start();
+    });
+}
+
+void TfrmWorkbench::followBusinessDate()
+{
+    const QDate d = BusinessDate::current();
+    if (d.isValid() && d != m_today)
+        TryDb([this] { refresh(); });
+}
+
+void TfrmWorkbench::showEvent(QShowEvent *event)
+{
+    ModuleScreen::showEvent(event);
+    followBusinessDate();
 }
 
 ConfiguredGrid *TfrmWorkbench::grid(const char *name, RecordSet *rs, const QList<GridColumn> &columns)

@@ -4,8 +4,9 @@
 // conversion, income and expense per month, and the goods quoted most, for
 // the logged-in operator within his rights and scope (see core/Workbench.h).
 // Every figure comes from core; the page draws them. "刷新 &R" computes them
-// again on the business date of the status line. Each chart is saved as a
-// PNG picture or a PDF file, each table exported like every grid.
+// again on the business date of the status line, and so does a change of
+// that date. Each chart is saved as a PNG picture or a PDF file, each table
+// exported like every grid.
 
 #include "core/Workbench.h"
 #include "ui/ModuleScreen.h"
@@ -17,6 +18,7 @@ class QChart;
 class QChartView;
 class QGroupBox;
 class QLabel;
+class QTimer;
 class RecordSet;
 
 class TfrmWorkbench : public ModuleScreen {
@@ -45,8 +47,12 @@ public:
     void openClient(int row);
     void openWarning(int row);
 
+    // How long the status line's date must stay put before the page follows it.
+    static constexpr int DateSettleMs = 400;
+
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QGroupBox *panel(const char *name, const QString &title, const QString &chart, ConfiguredGrid *grid, const QString &exportName);
@@ -54,6 +60,8 @@ private:
     void drawCharts();
     void colourCharts();
     void openContractSearch(const QVariantMap &criteria);
+    // Computes again when the business date is not the page's "today".
+    void followBusinessDate();
 
     WorkbenchAccess m_access;
     QDate m_today;
@@ -78,6 +86,7 @@ private:
     QHash<QString, QString> m_chartNames;   // default file names
     QHash<QString, QGroupBox *> m_panels;
     bool m_colouring = false;
+    QTimer *m_dateSettle = nullptr;
 };
 
 void RegisterWorkbenchScreens();
