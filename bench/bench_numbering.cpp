@@ -4,10 +4,13 @@
 //
 //   bench_numbering [documents] [sqlite|postgres]    (default 1 000 000, both)
 //
-// Prints the median of NextBillNoByID for each rule, of NextBillNo, and of
-// the exact scan that numbering falls back to for unusual second prefixes.
+// Prints the median of NextBillNoByID for each rule, of NextBillNo, of a
+// second prefix ending in a digit (read through the index from the heads
+// ending in its stem) and of the exact scan that reads every number.
 
+#include "core/Database.h"
 #include "core/NumberedSave.h"
+#include "core/Numbering.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -80,11 +83,17 @@ void run(const QString &engine, int documents)
     out << engine << ": NextBillNoByID (contracts)  median " << QString::number(ms, 'f', 3) << " ms (" << last << ")\n";
     ms = timeIt(51, [&] { return NextBillNo(rule, QStringLiteral("TQuo")); }, &last);
     out << engine << ": NextBillNo (whole table)    median " << QString::number(ms, 'f', 3) << " ms (" << last << ")\n";
-    // A second prefix ending in a digit may straddle prefix and date: exact scan.
+    // A second prefix ending in a digit may straddle prefix and date.
     ThlRecNo odd = rule;
     BillNumbers::readRuleById(Db::shared(), odd, 2);
     odd.BillPrefix2 = QStringLiteral("J-2");
-    ms = timeIt(5, [&] { return QString::number(BillNumbers::highestSequence(Db::shared(), odd, true)); }, &last);
+    ms = timeIt(21, [&] { return QString::number(BillNumbers::highestSequence(Db::shared(), odd, true)); }, &last);
+    out << engine << ": prefix \"J-2\" (ends in a digit) median " << QString::number(ms, 'f', 3) << " ms (highest " << last << ")\n";
+    // The floor it replaced: every number read.
+    const QString seq = BillNumbers::seqSql(QStringLiteral("QuoACode"), Db::sharedKind());
+    ms = timeIt(5, [&] {
+        return Db::scalar(QStringLiteral("select max(%1) from TQuo where QuoACode like ?").arg(seq), {QStringLiteral("%J-2%")}).toString();
+    }, &last);
     out << engine << ": exact scan (prefix \"J-2\")   median " << QString::number(ms, 'f', 1) << " ms (highest " << last << ")\n";
     out.flush();
     TestDb::tearDown();

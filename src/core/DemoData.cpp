@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "BatchedInsert.h"
 #include "ChargeSheets.h"
 #include "CnCapitals.h"
 #include "Documents.h"
@@ -798,7 +799,7 @@ constexpr int Batch = 1000;
 // transaction; PostgreSQL: a lock on the table), so that two runs at once
 // never take the same codes.
 void inCodeBatches(const QSqlDatabase &db, const char *table, const char *column, const char *prefix, int count,
-                   const std::function<void(int, const QString &)> &writeOne)
+                   const std::function<void(int, const QString &)> &writeOne, const std::function<void()> &endBatch)
 {
     const QString t = Db::ident(QLatin1String(table));
     const QString c = Db::ident(QLatin1String(column));
@@ -814,20 +815,11 @@ void inCodeBatches(const QSqlDatabase &db, const char *table, const char *column
         qint64 serial = top.isEmpty() ? 0 : top.mid(head.size()).toLongLong();
         for (int i = from; i < qMin(count, from + Batch); ++i)
             writeOne(i, head + QStringLiteral("%1").arg(++serial, 6, 10, QLatin1Char('0')));
+        endBatch();
         tx.commit();
     }
 }
 
-void inBatches(NumberedSave save, int count, const std::function<void(int, const NumberedSave::NumberSource &)> &writeOne)
-{
-    for (int from = 0; from < count; from += Batch) {
-        const int to = qMin(count, from + Batch);
-        save.saveMany([&](const NumberedSave::NumberSource &next) {
-            for (int i = from; i < to; ++i)
-                writeOne(i, next);
-        });
-    }
-}
 }
 
 void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &today, const std::function<void(int)> &progress)
@@ -838,14 +830,14 @@ void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &to
     // Clients and suppliers: made-up firms with their contacts; the name is
     // chosen by the code's number, so that names stay unique over runs.
     if (sz.clients > 0) {
-        PreparedStatement st(db, QStringLiteral(
-            "insert into TClient (ClientFlag, ClientCode, ClientName, ClientType, ClientGrade, ClientAbbr, ClientLegal, ClientContact,"
-            " ClientContactMP, ClientTel, ClientFax, ClientEmail, ClientCFO, ClientCFOTel, ClientAddress, ClientZip, ClientBank, ClientZh,"
-            " ClientTax, ClientAdminDept, ClientSalesman, ClientCurrency) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        BatchedInsert st(db, QStringLiteral("TClient"), QStringLiteral(
+            "ClientFlag ClientCode ClientName ClientType ClientGrade ClientAbbr ClientLegal ClientContact ClientContactMP ClientTel ClientFax"
+            " ClientEmail ClientCFO ClientCFOTel ClientAddress ClientZip ClientBank ClientZh ClientTax ClientAdminDept ClientSalesman ClientCurrency")
+                                                            .split(QLatin1Char(' ')));
         inCodeBatches(db, "TClient", "ClientCode", "WL", sz.clients, [&](int i, const QString &code) {
             const bool supplier = i % 5 == 4;
-            st.exec(sampleCounterpart(supplier, code, code.section(QLatin1Char('-'), -1).toInt()));
-        });
+            st.add(sampleCounterpart(supplier, code, code.section(QLatin1Char('-'), -1).toInt()));
+        }, [&] { st.flush(); });
     }
     if (progress)
         progress(5);
@@ -853,17 +845,16 @@ void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &to
     // Goods: articles of the catalogue's families with their three
     // quotation prices; the first ones of a run come with a picture.
     if (sz.goods > 0) {
-        PreparedStatement st(db, QStringLiteral(
-            "insert into TGoods (GoodsCode, GoodsName, GoodsType, GoodsSpec, GoodsModel, GoodsUnits, GoodsSafety, DefaultDepot, GoodsProperty,"
-            " GoodsQLPrice, GoodsQDPrice, GoodsQHPrice, GoodsInPrice, GoodsOutPrice, GoodsAvePrice, GoodsTax, GoodsSupplier, GoodsProduct, GImage01)"
-            " values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        BatchedInsert st(db, QStringLiteral("TGoods"), QStringLiteral(
+            "GoodsCode GoodsName GoodsType GoodsSpec GoodsModel GoodsUnits GoodsSafety DefaultDepot GoodsProperty GoodsQLPrice GoodsQDPrice"
+            " GoodsQHPrice GoodsInPrice GoodsOutPrice GoodsAvePrice GoodsTax GoodsSupplier GoodsProduct GImage01").split(QLatin1Char(' ')));
         int pictures = 0;
         inCodeBatches(db, "TGoods", "GoodsCode", "SP", sz.goods, [&](int i, const QString &code) {
             QVariantList row = sampleArticle(code, code.section(QLatin1Char('-'), -1).toInt(), rnd);
             row << (pictures < 12 ? pictureValue(i, i) : QVariant(QMetaType::fromType<QByteArray>()));
             ++pictures;
-            st.exec(row);
-        });
+            st.add(row);
+        }, [&] { st.flush(); });
     }
     {
         QSqlQuery q = Db::exec(db, QStringLiteral("select GoodsCode from TGoods"));
@@ -883,31 +874,40 @@ void DemoData::generate(const QSqlDatabase &db, const Sizes &sz, const QDate &to
     if (clientCodes.isEmpty() || goodsCodes.isEmpty())
         throw DbError(QStringLiteral("生成报价单需要先有客户和商品。"));
     // Quotations take their numbers from the quotation rule, as the editor does.
-    PreparedStatement head(db, QStringLiteral(
-        "insert into TQuo (QuoFlag, QuoACode, QuoType, QuoTitle, BillClientCode, QuoDate, QuoCoin, QuoCoinSign, QuoMoney, QuoBalance,"
-        " QuoTaxRate, QuoDiscount, QuoOperation, Quoter, QuoMaker, QuoEstate) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    PreparedStatement line(db, QStringLiteral(
-        "insert into TQuos (QuosACode, ItemID, QuosShowID, BillGoodsCode, QuosGoodsName, QuosPrice, QuosNumber, QuosExchange, QuosMoney,"
-        " QuosCost, QuosDiscount, QuosTax, QuosGain) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const QStringList headColumns = QStringLiteral("QuoFlag QuoACode QuoType QuoTitle BillClientCode QuoDate QuoCoin QuoCoinSign QuoMoney"
+                                                   " QuoBalance QuoTaxRate QuoDiscount QuoOperation Quoter QuoMaker QuoEstate").split(QLatin1Char(' '));
+    const QStringList lineColumns = QStringLiteral("QuosACode ItemID QuosShowID BillGoodsCode QuosGoodsName QuosPrice QuosNumber QuosExchange"
+                                                   " QuosMoney QuosCost QuosDiscount QuosTax QuosGain").split(QLatin1Char(' '));
     const QString bj = QStringLiteral("报价单");
-    inBatches(NumberedSave::byId(QuotationRule, db), sz.quotes, [&](int i, const NumberedSave::NumberSource &next) {
-        const QDate date = today.addDays(-static_cast<int>(rnd.bounded(730)));
-        const QString code = next(date);
-        double total = 0;
-        for (int l = 0; l < sz.linesPerQuote; ++l) {
-            const QString g = goodsCodes.at(static_cast<int>(rnd.bounded(goodsCodes.size())));
-            const double price = 10 + rnd.bounded(50000) / 10.0;
-            const double qty = 1 + rnd.bounded(20);
-            const double money = price * qty;
-            total += money;
-            line.exec({code, 0, l + 1, g, QString(), price, qty, 1.0, money, price * 0.7, 1.0, money * 0.13, money * 0.3});
-        }
-        head.exec({bj, code, QStringLiteral("设备报价"), QStringLiteral("示例报价%1").arg(i + 1),
-                   clientCodes.at(static_cast<int>(rnd.bounded(clientCodes.size()))), date, QStringLiteral("人民币"), QStringLiteral("¥"),
-                   total, total, 0.13, 1.0, QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("Admin"), QStringLiteral("已报价")});
-        if (progress && i % 2000 == 0)
-            progress(10 + static_cast<int>(90.0 * i / sz.quotes));
-    });
+    NumberedSave save = NumberedSave::byId(QuotationRule, db);
+    for (int from = 0; from < sz.quotes; from += Batch) {
+        const int to = qMin(sz.quotes, from + Batch);
+        save.saveMany([&](const NumberedSave::NumberSource &next) {
+            // Several rows a statement; each table's rows keep the order they had one by one.
+            BatchedInsert head(db, QStringLiteral("TQuo"), headColumns);
+            BatchedInsert line(db, QStringLiteral("TQuos"), lineColumns);
+            for (int i = from; i < to; ++i) {
+                const QDate date = today.addDays(-static_cast<int>(rnd.bounded(730)));
+                const QString code = next(date);
+                double total = 0;
+                for (int l = 0; l < sz.linesPerQuote; ++l) {
+                    const QString g = goodsCodes.at(static_cast<int>(rnd.bounded(goodsCodes.size())));
+                    const double price = 10 + rnd.bounded(50000) / 10.0;
+                    const double qty = 1 + rnd.bounded(20);
+                    const double money = price * qty;
+                    total += money;
+                    line.add({code, 0, l + 1, g, QString(), price, qty, 1.0, money, price * 0.7, 1.0, money * 0.13, money * 0.3});
+                }
+                head.add({bj, code, QStringLiteral("设备报价"), QStringLiteral("示例报价%1").arg(i + 1),
+                          clientCodes.at(static_cast<int>(rnd.bounded(clientCodes.size()))), date, QStringLiteral("人民币"), QStringLiteral("¥"),
+                          total, total, 0.13, 1.0, QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("Admin"), QStringLiteral("已报价")});
+                if (progress && i % 2000 == 0)
+                    progress(10 + static_cast<int>(90.0 * i / sz.quotes));
+            }
+            line.flush();
+            head.flush();
+        });
+    }
     if (progress)
         progress(100);
 }

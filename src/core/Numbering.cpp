@@ -57,15 +57,21 @@ bool hasNumberIndex(const QSqlDatabase &db, const QString &table, const QString 
     return exists;
 }
 
-// A second prefix whose every occurrence in a number lies inside the number's
-// head: its last character is neither a digit nor a hyphen (the head ends at
-// the last such character). Then "the number contains it" is "the head does".
-bool confinedToHead(const QString &prefix2)
+// The second prefix without its trailing digits and hyphens. A number is its
+// head (which ends in neither) followed by digits and hyphens, so a number
+// containing the prefix either has a head containing it, or its head ends
+// with this stem and the prefix reaches into the digits behind it (every
+// head does when the stem is empty).
+QString prefixStem(const QString &prefix2)
 {
-    if (prefix2.isEmpty())
-        return true;
-    const QChar last = prefix2.back();
-    return !(last.isDigit() && last.unicode() < 128) && last != QLatin1Char('-');
+    qsizetype end = prefix2.size();
+    while (end > 0) {
+        const QChar c = prefix2.at(end - 1);
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-'))
+            break;
+        --end;
+    }
+    return prefix2.left(end);
 }
 
 } // namespace
@@ -119,21 +125,33 @@ qint64 BillNumbers::highestSequence(const QSqlDatabase &db, const ThlRecNo &rule
     const QString pattern = onlyWithPrefix2 ? QLatin1Char('%') + Db::likeEscape(rule.BillPrefix2) + QLatin1Char('%')
                                             : QStringLiteral("%");
 
-    if ((!onlyWithPrefix2 || confinedToHead(rule.BillPrefix2)) && hasNumberIndex(db, table, field)) {
+    const QString stem = prefixStem(rule.BillPrefix2);
+    const bool confined = !onlyWithPrefix2 || stem.size() == rule.BillPrefix2.size();
+    if (hasNumberIndex(db, table, field)) {
         // Walk the few distinct heads through the index (each step one probe)
-        // and take the top sequence of every head that matches: one probe each.
+        // and take the top sequence of every head that contains the prefix:
+        // one probe each. A prefix that may reach past the head into the
+        // digits is looked for within the heads ending in its stem, from the
+        // top sequence down, stopping at the first number that contains it.
+        QString reaching;
+        QVariantList binds{pattern};
+        if (!confined) {
+            reaching = QStringLiteral(" when v like ? escape '\\' then (select %1 from %2 where %3 = h.v and %4 like ? escape '\\'"
+                                      " order by %1 desc limit 1)").arg(seq, table, head, field);
+            binds << QLatin1Char('%') + Db::likeEscape(stem) << pattern;
+        }
         const QString sql = QStringLiteral(
             "with recursive h(v, n) as ("
             " select (select %1 from %3 where %1 >= '' order by %1 limit 1), 1"
             " union all"
             " select (select %1 from %3 where %1 > h.v order by %1 limit 1), n + 1 from h where h.v is not null and n <= %4)"
-            " select count(*), max(case when v like ? escape '\\' then (select %2 from %3 where %1 = h.v order by %2 desc limit 1) end)"
-            " from h where v is not null").arg(head, seq, table).arg(MaxHeads);
-        QSqlQuery q = Db::exec(db, sql, {pattern});
+            " select count(*), max(case when v like ? escape '\\' then (select %2 from %3 where %1 = h.v order by %2 desc limit 1)%5 end)"
+            " from h where v is not null").arg(head, seq, table).arg(MaxHeads).arg(reaching);
+        QSqlQuery q = Db::exec(db, sql, binds);
         if (q.next() && q.value(0).toInt() <= MaxHeads)
             return q.value(1).isNull() ? 0 : q.value(1).toLongLong();
     }
-    // Exact scan: unusual prefixes, tables without the index, or many heads.
+    // Exact scan: tables without the index, or many heads.
     QString sql = QStringLiteral("select max(%1) from %2").arg(seq, table);
     QVariantList binds;
     if (onlyWithPrefix2) {

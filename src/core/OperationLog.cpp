@@ -1,5 +1,6 @@
 #include "OperationLog.h"
 #include "Database.h"
+#include "KeysetPackets.h"
 #include "RecordSet.h"
 #include "Session.h"
 
@@ -38,9 +39,19 @@ void OperationLog::search(RecordSet *rs, const LogCriteria &criteria)
     QString sql;
     QVariantList binds;
     searchStatement(criteria, &sql, &binds);
-    rs->setQuery(sql, binds);
-    rs->open();
-    rs->fetchAll();
+    // Packet by packet after the last LogID read, each packet a statement of
+    // its own, so other statements may run between them. The viewer reads
+    // the whole log (its count and title filters cover every row): large
+    // packets keep the statements few.
+    const qsizetype where = sql.indexOf(QStringLiteral(" where 1=1"));
+    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
+    KeysetQuery q;
+    q.select = sql.left(where);
+    q.where << sql.mid(where + 7, order - where - 7);
+    q.binds = binds;
+    q.keyExpr = QStringLiteral("SysLog.LogID");
+    q.keyField = QStringLiteral("LogID");
+    KeysetPackets::open(rs, q, qMax(rs->packetRec(), 1000));
 }
 
 void OperationLog::deleteEntry(const QVariant &logId)

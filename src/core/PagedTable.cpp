@@ -67,29 +67,30 @@ qint64 PagedTable::count(const PagedSource &s, const QString &typeCode)
     return Db::scalar(sql, binds).toLongLong();
 }
 
-QVariant PagedTable::keyAt(const PagedSource &s, const QString &typeCode, qint64 row)
+QVariant PagedTable::keyAt(const PagedSource &s, const QString &typeCode, qint64 row, qint64 total)
 {
-    if (row < 1)
+    if (row < 1 || (total >= 0 && row > total))
         return {};
+    const bool fromEnd = total > 0 && row > total / 2;
     QVariantList binds;
     const QString where = conditions(s, typeCode, &binds);
     const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
     QString sql = QStringLiteral("select %1 from %2").arg(key, Db::ident(s.table));
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where;
-    sql += QStringLiteral(" order by %1 limit 1 offset ?").arg(key);
-    binds << row - 1;
+    sql += QStringLiteral(" order by %1%2 limit 1 offset ?").arg(key, fromEnd ? QStringLiteral(" desc") : QString());
+    binds << (fromEnd ? total - row : row - 1);
     return Db::scalar(sql, binds);
 }
 
-void PagedTable::openRows(RecordSet *rs, const PagedSource &s, const QString &typeCode, qint64 first, int rows)
+void PagedTable::openRows(RecordSet *rs, const PagedSource &s, const QString &typeCode, qint64 first, int rows, qint64 total)
 {
     QVariantList binds;
     QString sql = rowSource(s, &binds);
     const QString key = QStringLiteral("%1.%2").arg(Db::ident(s.table), Db::ident(s.key));
     // The page starts at the key of its first row and runs in key order from
     // there; a page past the end is empty.
-    const QVariant firstKey = keyAt(s, typeCode, qMax<qint64>(first, 1));
+    const QVariant firstKey = keyAt(s, typeCode, qMax<qint64>(first, 1), total);
     QStringList where;
     if (firstKey.isValid()) {
         where << key + QStringLiteral(" >= ?");

@@ -26,10 +26,13 @@ namespace PagedTable {
 // Rows of the kind, within the subtree of `typeCode` when it is not empty.
 qint64 count(const PagedSource &source, const QString &typeCode);
 // Key of row number `row` (1-based, key order); invalid when there is none.
-QVariant keyAt(const PagedSource &source, const QString &typeCode, qint64 row);
+// With `total` (the count of the rows, when the caller has it) a row in the
+// second half is counted from the last one backwards through the key index,
+// so that the last page costs what the first does.
+QVariant keyAt(const PagedSource &source, const QString &typeCode, qint64 row, qint64 total = -1);
 // Opens `rs` on `rows` rows starting at row number `first` (all the rest when
-// `rows` <= 0), reading them in one packet.
-void openRows(RecordSet *rs, const PagedSource &source, const QString &typeCode, qint64 first, int rows);
+// `rows` <= 0), reading them in one packet; `total` as for keyAt().
+void openRows(RecordSet *rs, const PagedSource &source, const QString &typeCode, qint64 first, int rows, qint64 total = -1);
 // Opens `rs` on every row of the kind whose search columns contain `text`
 // (any category); the rows are read `packet` at a time as they are asked for.
 void openSearch(RecordSet *rs, const PagedSource &source, const QString &text, int packet);

@@ -278,12 +278,22 @@ QString listWhere(const RegisterDef &def, const QString &onlyCode, QVariantList 
 
 void RegisterStore::openList(RecordSet *rs, const RegisterDef &def, const QString &onlyCode)
 {
-    QVariantList binds;
-    const QString sql = QStringLiteral("select * from %1%2 order by %3%4, %5 desc")
-                            .arg(id(def.table), listWhere(def, onlyCode, &binds), id(def.listOrder()),
-                                 def.listDescending ? QStringLiteral(" desc") : QString(), id(def.idColumn));
-    rs->setQuery(sql, binds);
-    rs->open();
+    // Read packet by packet after the last row's order, so that a long
+    // register opens at once on PostgreSQL too.
+    KeysetQuery q;
+    q.select = QStringLiteral("select * from %1").arg(id(def.table));
+    const QString where = listWhere(def, onlyCode, &q.binds);
+    if (!where.isEmpty())
+        q.where << where.mid(7);   // " where "
+    q.keyExpr = id(def.idColumn);
+    q.keyField = def.idColumn;
+    if (def.listOrder().compare(def.idColumn, Qt::CaseInsensitive) == 0) {
+        q.descending = def.listDescending;
+    } else {
+        q.leading << KeysetQuery::Term{id(def.listOrder()), def.listOrder(), def.listDescending};
+        q.descending = true;
+    }
+    KeysetPackets::open(rs, q, rs->packetRec());
 }
 
 qint64 RegisterStore::countList(const RegisterDef &def, const QString &onlyCode)
@@ -511,24 +521,29 @@ void RegisterStore::search(RecordSet *rs, const RegisterDef &def, const SearchIn
 {
     QVariantList binds;
     const QString sql = searchSql(def, in, &binds);
-    // A search of documents in the order of their identity reads packet by
-    // packet after the last identity read, so the first rows come at once
-    // however many documents match; the others keep their own order.
-    if (def.searchBase != RegisterDef::SearchBase::Lines && def.searchOrder().compare(def.idColumn, Qt::CaseInsensitive) == 0) {
-        const qsizetype where = sql.indexOf(QStringLiteral(" where 1=1"));
-        const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
-        KeysetQuery q;
-        q.select = sql.left(where);
-        q.where << sql.mid(where + 7, order - where - 7);
-        q.binds = binds;
+    // Read packet by packet after the last row's order (its date or other
+    // order column, the document's identity, the line's), so the first rows
+    // come at once however many match.
+    const qsizetype where = sql.indexOf(QStringLiteral(" where 1=1"));
+    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
+    KeysetQuery q;
+    q.select = sql.left(where);
+    q.where << sql.mid(where + 7, order - where - 7);
+    q.binds = binds;
+    const bool byId = def.searchOrder().compare(def.idColumn, Qt::CaseInsensitive) == 0;
+    if (!byId)
+        q.leading << KeysetQuery::Term{QStringLiteral("b.") + id(def.searchOrder()), def.searchOrder(), def.searchDescending};
+    if (def.searchBase == RegisterDef::SearchBase::Lines) {
+        q.leading << KeysetQuery::Term{QStringLiteral("b.") + id(def.idColumn), def.idColumn, def.searchDescending};
+        q.keyExpr = QStringLiteral("l.") + id(def.lines.idColumn);
+        q.keyField = def.lines.idColumn;
+        q.keyNullable = true;   // a document without lines
+    } else {
         q.keyExpr = QStringLiteral("b.") + id(def.idColumn);
         q.keyField = def.idColumn;
         q.descending = def.searchDescending;
-        KeysetPackets::open(rs, q, rs->packetRec());
-        return;
     }
-    rs->setQuery(sql, binds);
-    rs->open();
+    KeysetPackets::open(rs, q, rs->packetRec());
 }
 
 QList<QVariantMap> RegisterStore::counterpartsNamed(const QString &partial, int limit)

@@ -1,4 +1,5 @@
 #include "SheetImport.h"
+#include "BatchedInsert.h"
 #include "Database.h"
 #include "SheetReader.h"
 
@@ -487,18 +488,6 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
     const int ncols = plan.columns.size();
     if (ncols == 0)
         return result;
-    QStringList names;
-    for (const Plan::Column &c : plan.columns)
-        names << Db::ident(c.field);
-    const QString rowMarks = QLatin1Char('(') + QStringList(ncols, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    // Several rows per statement: far fewer round trips to a server. Both
-    // engines take well over 900 values in one statement.
-    const int perStatement = std::clamp(900 / ncols, 1, 200);
-    auto insertSql = [&](int rows) {
-        return QStringLiteral("insert into %1 (%2) values %3")
-            .arg(Db::ident(plan.table), names.join(QLatin1Char(',')), QStringList(rows, rowMarks).join(QLatin1Char(',')));
-    };
-
     QSqlDatabase db = Db::shared();
     Transaction tx(db);
     // Stored codes again, now that this import writes: another workstation
@@ -512,23 +501,14 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
         stored = storedCodes(plan.table, codeFields);
     }
 
-    PreparedStatement full(db, insertSql(perStatement));
-    QVariantList binds;
-    binds.reserve(perStatement * ncols);
-    int pendingRows = 0;
-    auto flush = [&](bool all) {
-        if (pendingRows == perStatement) {
-            full.exec(binds);
-        } else if (all && pendingRows > 0) {
-            PreparedStatement tail(db, insertSql(pendingRows));
-            tail.exec(binds);
-        } else {
-            return;
-        }
-        result.imported += pendingRows;
-        pendingRows = 0;
-        binds.clear();
-    };
+    // Several rows per statement, the full-size one prepared once: far fewer
+    // round trips to a server.
+    QStringList names;
+    for (const Plan::Column &c : plan.columns)
+        names << c.field;
+    BatchedInsert insert(db, plan.table, names);
+    QVariantList values;
+    values.reserve(ncols);
 
     QElapsedTimer sinceReport;
     sinceReport.start();
@@ -557,10 +537,10 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
             const QString text = cells.cell(at);
             if (!convert(text, c.kind, &v, &why, c.maxLength))
                 throw DbError(QStringLiteral("%1的内容“%2”%3。").arg(where(sheet.name, row, at, c.caption), quoted(text), why));
-            binds << v;
+            values << v;
         }
-        ++pendingRows;
-        flush(false);
+        insert.add(values);
+        values.clear();
         if (progress && sinceReport.elapsed() >= 100) {
             sinceReport.restart();
             if (!progress(row, total))
@@ -568,7 +548,8 @@ SheetImport::Result SheetImport::run(const Plan &plan, const Sheet &sheet, bool 
         }
         return true;
     });
-    flush(true);
+    insert.flush();
+    result.imported = insert.written();
     if (progress && !progress(total, total))
         throw Cancelled();
     tx.commit();

@@ -255,7 +255,8 @@ QString PagedListScreen::countText() const
 
 void PagedListScreen::loadRows(qint64 firstRow, int rows)
 {
-    PagedTable::openRows(m_rs, m_spec.source, m_typeCode, firstRow, rows);
+    // The count was just taken: a page in the second half is found from the end.
+    PagedTable::openRows(m_rs, m_spec.source, m_typeCode, firstRow, rows, m_total);
 }
 
 void PagedListScreen::showFirstPage()
