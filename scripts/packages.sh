@@ -8,6 +8,8 @@ BUILD_PACKAGES=(
   libsqlite3-dev libsodium-dev libxlsxwriter-dev libzint-dev libfreexl-dev zlib1g-dev
   fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
 )
+# The .xlsx container is read by libzip; the old DES-enciphered passwords by nettle.
+BUILD_PACKAGES+=(libzip-dev nettle-dev)
 TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)
 # Backups of PostgreSQL databases (tests of backup and restore on the server).
 TEST_PACKAGES+=(postgresql-client-15)
