@@ -13,7 +13,7 @@
 #include "core/SheetImport.h"
 #include "core/SheetReader.h"
 #include "core/Workbench.h"
-#include "report/PrintMenu.h"
+#include "report/MenuTemplate.h"
 
 #include <QCommandLineParser>
 #include <QFile>
