@@ -10,6 +10,8 @@ BUILD_PACKAGES=(
 )
 # Sending documents by e-mail (SMTP through libcurl).
 BUILD_PACKAGES+=(libcurl4-openssl-dev)
+# The .xlsx container is read by libzip; the old DES-enciphered passwords by nettle.
+BUILD_PACKAGES+=(libzip-dev nettle-dev)
 TEST_PACKAGES=(postgresql-15 xvfb xauth poppler-utils python3)
 # Backups of PostgreSQL databases (tests of backup and restore on the server).
 TEST_PACKAGES+=(postgresql-client-15)

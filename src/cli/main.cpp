@@ -14,7 +14,7 @@
 #include "core/SheetReader.h"
 #include "core/Workbench.h"
 #include "core/DocumentWorkbook.h"
-#include "report/PrintMenu.h"
+#include "report/MenuTemplate.h"
 
 #include <QCommandLineParser>
 #include <QFile>

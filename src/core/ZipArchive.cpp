@@ -3,75 +3,100 @@
 
 #include <QDir>
 
-#include <zlib.h>
+#include <zip.h>
 
-#include <algorithm>
+#include <memory>
+#include <unistd.h>
 
 namespace {
-quint16 u16(const uchar *p)
+// Every member takes at least its local header (30 bytes and the name), its
+// packed data and its directory entry (46 bytes and the name) in the file;
+// the end record takes 22 bytes.
+constexpr quint64 LocalHeaderSize = 30;
+constexpr quint64 DirectoryEntrySize = 46;
+constexpr quint64 EndRecordSize = 22;
+
+// A member name as workbooks write them: a relative path of plain parts.
+bool plainName(const QString &name)
 {
-    return quint16(p[0] | (p[1] << 8));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))
+        || (name.size() > 1 && name.at(1) == QLatin1Char(':')))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        // Only a folder's own entry ends in "/".
+        if (part == QLatin1String("..") || part == QLatin1String(".") || (part.isEmpty() && i != parts.size() - 1))
+            return false;
+    }
+    return true;
 }
-quint32 u32(const uchar *p)
-{
-    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
-}
-constexpr quint32 EndOfDirectory = 0x06054b50;
-constexpr quint32 DirectoryEntry = 0x02014b50;
-constexpr quint32 LocalHeader = 0x04034b50;
+
+struct FileCloser {
+    void operator()(zip_file_t *f) const { zip_fclose(f); }
+};
 }
 
 ZipArchive::ZipArchive(const QString &fileName) : m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("无法打开文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), m_file.errorString()));
-    m_size = m_file.size();
-    m_data = m_size > 0 ? m_file.map(0, m_size) : nullptr;
-    if (!m_data && m_size > 0) {
-        m_copy = m_file.readAll();
-        m_data = reinterpret_cast<const uchar *>(m_copy.constData());
-        m_size = m_copy.size();
-    }
-    if (m_size < 22)
+    const qint64 fileSize = m_file.size();
+    // The archive is read through the handle opened here, so it is the same
+    // file from the directory to the last member. libzip closes its copy.
+    const int fd = ::dup(m_file.handle());
+    if (fd < 0)
         fail();
-    // The end record sits in the last 22 bytes plus an archive comment of at most 64 KB.
-    qint64 end = -1;
-    for (qint64 i = m_size - 22; i >= 0 && i >= m_size - 22 - 65535; --i) {
-        if (u32(m_data + i) == EndOfDirectory) {
-            end = i;
-            break;
+    int error = 0;
+    m_zip = zip_fdopen(fd, ZIP_CHECKCONS, &error);
+    if (!m_zip) {
+        ::close(fd);
+        fail();
+    }
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    if (count < 0 || count > MaxMembers)
+        fail();
+    quint64 taken = EndRecordSize;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &st) != 0)
+            fail();
+        const zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        if ((st.valid & needed) != needed || !st.name)
+            fail();
+        const QByteArray raw(st.name);
+        const QString name = QString::fromUtf8(raw);
+        if (!plainName(name) || m_entries.contains(name))
+            fail();
+        // Members whose packed data lie over one another (one member's data
+        // holding the next one's header, the way archives that unpack to far
+        // more than they hold are built) need more room than the file has.
+        const char *stored = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        const quint64 nameBytes = stored ? qstrlen(stored) : quint64(raw.size());
+        taken += LocalHeaderSize + DirectoryEntrySize + 2 * nameBytes + quint64(st.comp_size);
+        if (st.comp_size > quint64(fileSize) || taken > quint64(fileSize))
+            fail();
+        // A folder's own entry holds nothing and is no member.
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (st.size != 0)
+                fail();
+            continue;
         }
-    }
-    if (end < 0)
-        fail();
-    const quint16 count = u16(m_data + end + 10);
-    const quint32 dirSize = u32(m_data + end + 12);
-    const quint32 dirOffset = u32(m_data + end + 16);
-    if (dirOffset == 0xffffffffu || count == 0xffff || qint64(dirOffset) + dirSize > end)
-        fail();
-    qint64 p = dirOffset;
-    for (int i = 0; i < count; ++i) {
-        if (p + 46 > end || u32(m_data + p) != DirectoryEntry)
-            fail();
         Entry e;
-        e.flags = u16(m_data + p + 8);
-        e.method = u16(m_data + p + 10);
-        e.crc = u32(m_data + p + 16);
-        e.packedSize = u32(m_data + p + 20);
-        e.size = u32(m_data + p + 24);
-        const quint16 nameLen = u16(m_data + p + 28);
-        const quint16 extraLen = u16(m_data + p + 30);
-        const quint16 commentLen = u16(m_data + p + 32);
-        e.localOffset = u32(m_data + p + 42);
-        if (p + 46 + nameLen > end)
-            fail();
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(m_data + p + 46), nameLen);
+        e.index = zip_uint64_t(i);
+        e.method = st.comp_method;
+        e.encrypted = st.encryption_method != ZIP_EM_NONE;
+        e.size = st.size;
         m_entries.insert(name, e);
-        p += 46 + nameLen + extraLen + commentLen;
     }
 }
 
-ZipArchive::~ZipArchive() = default;
+ZipArchive::~ZipArchive()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
 
 void ZipArchive::fail() const
 {
@@ -81,7 +106,7 @@ void ZipArchive::fail() const
 QByteArray ZipArchive::read(const QString &name, qint64 most) const
 {
     const auto it = m_entries.constFind(name);
-    if (it != m_entries.constEnd() && qint64(it->size) > most)
+    if (it != m_entries.constEnd() && it->size > quint64(most))
         fail();
     QByteArray out;
     readInPieces(name, [&out](const QByteArray &piece) { out += piece; });
@@ -94,59 +119,29 @@ void ZipArchive::readInPieces(const QString &name, const std::function<void(cons
     if (it == m_entries.constEnd())
         fail();
     const Entry &e = *it;
-    // Encrypted members and the 64-bit sizes of very large archives are not for workbooks.
-    if ((e.flags & 0x1) || e.size == 0xffffffffu || e.packedSize == 0xffffffffu || qint64(e.size) > MaxMemberSize)
+    // Encrypted members, other packing methods and members larger than any
+    // workbook's are not for the import.
+    if (e.encrypted || (e.method != ZIP_CM_STORE && e.method != ZIP_CM_DEFLATE) || e.size > quint64(MaxMemberSize))
         fail();
-    const qint64 local = e.localOffset;
-    if (local + 30 > m_size || u32(m_data + local) != LocalHeader)
+    const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, e.index, 0));
+    if (!file)
         fail();
-    const qint64 start = local + 30 + u16(m_data + local + 26) + u16(m_data + local + 28);
-    if (start + qint64(e.packedSize) > m_size)
-        fail();
-    uLong crc = crc32(0L, Z_NULL, 0);
-    qint64 total = 0;
-    if (e.method == 0) {
-        if (e.packedSize != e.size)
+    QByteArray buffer(piece, Qt::Uninitialized);
+    quint64 total = 0;
+    for (;;) {
+        // libzip checks the checksum and the size the directory gives when
+        // the member ends; a read fails on damage.
+        const zip_int64_t got = zip_fread(file.get(), buffer.data(), zip_uint64_t(piece));
+        if (got < 0)
             fail();
-        for (qint64 at = 0; at < e.size; at += piece) {
-            const QByteArray part(reinterpret_cast<const char *>(m_data + start + at), int(std::min<qint64>(piece, e.size - at)));
-            crc = crc32(crc, reinterpret_cast<const Bytef *>(part.constData()), uInt(part.size()));
-            sink(part);
-        }
-        total = e.size;
-    } else if (e.method == 8) {
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        if (got == 0)
+            break;
+        total += quint64(got);
+        // More than the directory promised: a damaged member, stopped at once.
+        if (total > e.size)
             fail();
-        z.next_in = const_cast<Bytef *>(m_data + start);
-        z.avail_in = e.packedSize;
-        QByteArray buffer(piece, Qt::Uninitialized);
-        int rc = Z_OK;
-        while (rc != Z_STREAM_END) {
-            z.next_out = reinterpret_cast<Bytef *>(buffer.data());
-            z.avail_out = uInt(piece);
-            rc = inflate(&z, Z_NO_FLUSH);
-            const int produced = piece - int(z.avail_out);
-            total += produced;
-            // More than the directory promised, or no way forward: a damaged member.
-            if ((rc != Z_OK && rc != Z_STREAM_END) || total > qint64(e.size) || (rc == Z_OK && produced == 0 && z.avail_in == 0)) {
-                inflateEnd(&z);
-                fail();
-            }
-            if (produced > 0) {
-                crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer.constData()), uInt(produced));
-                try {
-                    sink(QByteArray(buffer.constData(), produced));
-                } catch (...) {
-                    inflateEnd(&z);
-                    throw;
-                }
-            }
-        }
-        inflateEnd(&z);
-    } else {
-        fail();
+        sink(QByteArray(buffer.constData(), qsizetype(got)));
     }
-    if (total != qint64(e.size) || crc != e.crc)
+    if (total != e.size)
         fail();
 }

@@ -1,9 +1,12 @@
 #pragma once
-// A small reader of ZIP archives (the container of .xlsx workbooks): the
-// central directory is read once, members are inflated on request with zlib.
-// Only what workbooks use is supported (stored and deflated members, no
-// encryption, no ZIP64); anything else, a damaged archive or a member whose
-// content does not match its checksum throws DbError naming the file.
+// The ZIP archives under .xlsx workbooks, read through libzip: the directory
+// is read once (with libzip's consistency checks of every member's own
+// header), members are unpacked on request. A workbook is untrusted input, so
+// on top of that the archive is held to what workbooks are: stored and
+// deflated members, no encryption, no member larger than MaxMemberSize, no
+// more than MaxMembers members, plain relative names each once, members that
+// do not overlap, content of the size and checksum the directory gives.
+// Anything else throws DbError naming the file.
 
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+struct zip;
 
 class ZipArchive {
 public:
@@ -32,20 +37,19 @@ public:
     // Members larger than this when unpacked are refused (a damaged or hostile
     // archive must not take all the memory).
     static constexpr qint64 MaxMemberSize = 1024LL * 1024 * 1024;
+    // As many members as an archive without 64-bit records can list; a
+    // workbook has a few dozen.
+    static constexpr qint64 MaxMembers = 0xfffe;
 
 private:
     struct Entry {
+        quint64 index = 0;
         quint16 method = 0;
-        quint16 flags = 0;
-        quint32 crc = 0;
-        quint32 packedSize = 0;
-        quint32 size = 0;
-        quint32 localOffset = 0;
+        bool encrypted = false;
+        quint64 size = 0;
     };
     [[noreturn]] void fail() const;
     QFile m_file;
-    const uchar *m_data = nullptr;
-    qint64 m_size = 0;
-    QByteArray m_copy;   // the archive in memory when it cannot be mapped
+    struct zip *m_zip = nullptr;
     QHash<QString, Entry> m_entries;
 };

@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -16,7 +17,10 @@ QHash<ushort, ushort> radicalMap(const QStringList &families)
         auto found = cache.constFind(family);
         if (found == cache.constEnd()) {
             QHash<ushort, ushort> map;
-            const QRawFont raw = QRawFont::fromFont(QFont(family));
+            // The face that draws the family's Chinese: the family itself, or
+            // the one the system falls back to when it is not installed (old
+            // templates name faces of another system) or has no ideographs.
+            const QRawFont raw = QRawFont::fromFont(QFont(family), QFontDatabase::SimplifiedChinese);
             if (raw.isValid()) {
                 QString unified;
                 for (ushort uc = 0x4E00; uc <= 0x9FFF; ++uc)
@@ -48,10 +52,8 @@ QHash<ushort, ushort> radicalMap(const QStringList &families)
 
 // Rewrites the radical code points of the ToUnicode maps in place; the
 // tokens keep their length, so the file's offsets stay right.
-void mendToUnicode(QByteArray &pdf, const QHash<ushort, ushort> &map)
+void mendToUnicode(QByteArray &pdf, const QHash<ushort, ushort> &map, PdfTextMend &result)
 {
-    if (map.isEmpty())
-        return;
     static const QRegularExpression ref(QStringLiteral("/ToUnicode (\\d+) 0 R"));
     static const QRegularExpression token(QStringLiteral("<(2[EF][0-9A-F]{2})>"));
     const QString latin = QString::fromLatin1(pdf);
@@ -63,11 +65,16 @@ void mendToUnicode(QByteArray &pdf, const QHash<ushort, ushort> &map)
             continue;
         done.insert(obj);
         const qsizetype start = pdf.indexOf(QByteArray("\n") + obj.toLatin1() + " 0 obj");
-        if (start < 0)
+        const qsizetype from = start < 0 ? -1 : pdf.indexOf("stream", start);
+        const qsizetype to = from < 0 ? -1 : pdf.indexOf("endstream", from);
+        // A map is read when it is a plain stream of a CMap; a compressed or
+        // otherwise changed one is counted, so that a test can say so.
+        if (to < 0 || pdf.mid(start, from - start).contains("/Filter") || !pdf.mid(from, to - from).contains("begincmap")) {
+            ++result.unreadable;
             continue;
-        const qsizetype from = pdf.indexOf("stream", start);
-        const qsizetype to = pdf.indexOf("endstream", from);
-        if (from < 0 || to < 0)
+        }
+        ++result.maps;
+        if (map.isEmpty())
             continue;
         // Only destinations: inside "[...]" arrays and the second code of a bfchar line.
         bool inArray = false;
@@ -90,8 +97,10 @@ void mendToUnicode(QByteArray &pdf, const QHash<ushort, ushort> &map)
                 if (inArray || secondOnLine) {
                     bool ok = false;
                     const ushort code = pdf.mid(i + 1, 4).toUShort(&ok, 16);
-                    if (ok && map.contains(code))
+                    if (ok && map.contains(code)) {
                         pdf.replace(i + 1, 4, QByteArray::number(map.value(code), 16).toUpper().rightJustified(4, '0'));
+                        ++result.mended;
+                    }
                 }
                 i += 5;
             }
@@ -100,7 +109,9 @@ void mendToUnicode(QByteArray &pdf, const QHash<ushort, ushort> &map)
 }
 } // namespace
 
-void MendPdfText(QByteArray &pdf, const QStringList &families)
+PdfTextMend MendPdfText(QByteArray &pdf, const QStringList &families)
 {
-    mendToUnicode(pdf, radicalMap(families));
+    PdfTextMend result;
+    mendToUnicode(pdf, radicalMap(families), result);
+    return result;
 }

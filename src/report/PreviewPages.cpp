@@ -32,18 +32,24 @@ QImage PreviewPages::renderPage(int index, double dpi) const
     return img;
 }
 
-void PreviewPages::print(QPagedPaintDevice *device) const
+bool PreviewPages::paintAll(QPagedPaintDevice *device) const
 {
     QPainter p;
     if (!p.begin(device))
-        throw ReportError(QStringLiteral("无法开始打印。"));
+        return false;
     const double dpmm = device->logicalDpiX() / 25.4;
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0)
             device->newPage();
         paintPage(p, i, dpmm);
     }
-    p.end();
+    return p.end();
+}
+
+void PreviewPages::print(QPagedPaintDevice *device) const
+{
+    if (!paintAll(device))
+        throw ReportError(QStringLiteral("无法开始打印。"));
 }
 
 void PreviewPages::exportPdf(const QString &fileName) const
@@ -57,13 +63,14 @@ void PreviewPages::exportPdf(const QString &fileName) const
         writer.setTitle(name());
         writer.setResolution(600);
         writer.setPageLayout(printLayout());
-        print(&writer);
+        if (!paintAll(&writer))
+            throw ReportError(QStringLiteral("无法写入文件“%1”。").arg(fileName));
     }
     QByteArray pdf = buffer.data();
     MendPdfText(pdf, fontFamilies());
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
-        throw ReportError(QStringLiteral("无法写入文件“%1”。").arg(fileName));
+        throw ReportError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, out.errorString()));
 }
 
 QStringList PreviewPages::exportImages(const QString &fileName, const char *format, double dpi) const

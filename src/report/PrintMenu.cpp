@@ -1,9 +1,5 @@
 #include "PrintMenu.h"
-#include "core/Config.h"
-#include "ReportEngine.h"
-#include "ReportFunctions.h"
 #include "ReportServices.h"
-#include "core/AppHome.h"
 #include "core/DbError.h"
 #include "core/PrintMenus.h"
 #include "core/ReportData.h"
@@ -51,30 +47,6 @@ void BuildPrintMenu(TMPonChick *param, QMenu *menu)
 QString EmptyPrintMenuMessage()
 {
     return QStringLiteral("当前没有设置打印模板，请在“报表配置”中添加。");
-}
-
-QByteArray LoadMenuTemplate(int printID, int mniID)
-{
-    QByteArray bytes;
-    if (!PrintMenus::templateBytes(printID, mniID, &bytes))
-        throw ReportError(QStringLiteral("打印菜单 %1 中没有第 %2 项报表。").arg(printID).arg(mniID));
-    return bytes;
-}
-
-ReportDocument PrepareMenuTemplate(int printID, int mniID, const QList<ReportDataset> &datasets, bool withFunctions,
-                                   const QList<ReportDataset> &common)
-{
-    Report report;
-    if (withFunctions)
-        RegisterReportFunctions(report);
-    report.setImagesFolder(AppHome::imagesFolder());
-    report.setScriptLimits(GetConfigInt(QStringLiteral("S01QP102")), GetConfigInt(QStringLiteral("S01QP103")));
-    report.loadTemplate(LoadMenuTemplate(printID, mniID));
-    for (const ReportDataset &ds : common)
-        report.addDataset(ds);
-    for (const ReportDataset &ds : datasets)
-        report.addDataset(ds);
-    return report.prepare();
 }
 
 bool PrintTemplate(TMPonChick *param, int mniID)

@@ -2,7 +2,7 @@
 // Print menus: a screen's PrintID names a menu whose items are templates
 // stored in DicPrints.
 
-#include "ReportDocument.h"
+#include "MenuTemplate.h"
 #include "TMPonChick.h"
 #include "core/PrintMenus.h"
 
@@ -25,9 +25,3 @@ QString EmptyPrintMenuMessage();
 // shown as the engine's message; returns false then.
 bool PrintTemplate(TMPonChick *param, int mniID);
 
-// The stored template bytes of one item; throws ReportError when there is none.
-QByteArray LoadMenuTemplate(int printID, int mniID);
-// Loads an item's template and prepares it with the datasets plus "企业资料"
-// and "操作员资料" of the shared connection. Throws ReportError / DbError.
-ReportDocument PrepareMenuTemplate(int printID, int mniID, const QList<ReportDataset> &datasets, bool withFunctions,
-                                   const QList<ReportDataset> &common);

@@ -1,19 +1,8 @@
 #include "ReportDocument.h"
 #include "ReportImages.h"
-#include "PdfText.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QRawFont>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QFont>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QAbstractTextDocumentLayout>
@@ -208,85 +197,17 @@ void ReportDocument::paintPage(QPainter &p, int index, double dotsPerMm) const
     p.restore();
 }
 
-QImage ReportDocument::renderPage(int index, double dpi) const
+QStringList ReportDocument::fontFamilies() const
 {
-    const double dpmm = dpi / 25.4;
-    QImage img(qRound(paperWidth() * dpmm), qRound(paperHeight() * dpmm), QImage::Format_RGB32);
-    img.setDotsPerMeterX(qRound(dpmm * 1000));
-    img.setDotsPerMeterY(qRound(dpmm * 1000));
-    img.fill(Qt::white);
-    QPainter p(&img);
-    paintPage(p, index, dpmm);
-    p.end();
-    return img;
-}
-
-void ReportDocument::print(QPagedPaintDevice *device) const
-{
-    QPainter p;
-    if (!p.begin(device))
-        throw ReportError(QStringLiteral("无法开始打印。"));
-    const double dpmm = device->logicalDpiX() / 25.4;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            device->newPage();
-        paintPage(p, i, dpmm);
-    }
-    p.end();
-}
-
-void ReportDocument::exportPdf(const QString &fileName) const
-{
-    // Written to memory first: a failure leaves no half file behind.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Vantor"));
-    writer.setTitle(reportTemplate ? reportTemplate->name : QString());
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QSizeF(paperWidth(), paperHeight()), QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    QPainter p;
-    if (!p.begin(&writer))
-        throw ReportError(QStringLiteral("无法写入文件“%1”。").arg(fileName));
-    const double dpmm = 600 / 25.4;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintPage(p, i, dpmm);
-    }
-    if (!p.end())
-        throw ReportError(QStringLiteral("无法写入文件“%1”。").arg(fileName));
-    }
-    QByteArray pdf = buffer.data();
     QStringList families;
-    if (reportTemplate) {
-        families << reportTemplate->fontFamily;
-        for (const ReportBand &b : reportTemplate->bands)
-            for (const ReportObject &o : b.objects)
-                if (!o.font.family.isEmpty() && !families.contains(o.font.family))
-                    families << o.font.family;
-    }
-    MendPdfText(pdf, families);
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
-        throw ReportError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, out.errorString()));
-}
-
-QStringList ReportDocument::exportImages(const QString &fileName, const char *format, double dpi) const
-{
-    QStringList written;
-    const QFileInfo fi(fileName);
-    for (int i = 0; i < pages.size(); ++i) {
-        QString name = fileName;
-        if (pages.size() > 1)
-            name = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_%1.").arg(i + 1) + fi.suffix();
-        if (!renderPage(i, dpi).save(name, format))
-            throw ReportError(QStringLiteral("无法写入文件“%1”。").arg(name));
-        written << name;
-    }
-    return written;
+    if (!reportTemplate)
+        return families;
+    families << reportTemplate->fontFamily;
+    for (const ReportBand &b : reportTemplate->bands)
+        for (const ReportObject &o : b.objects)
+            if (!o.font.family.isEmpty() && !families.contains(o.font.family))
+                families << o.font.family;
+    return families;
 }
 
 QStringList ReportDocument::pageTexts(int index) const

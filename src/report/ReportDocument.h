@@ -1,8 +1,10 @@
 #pragma once
 // A prepared report: its pages as lists of placed items (millimetres from the
-// page's top-left corner). Painting, PDF and image export work from here, so
-// preview, printer and files show the same pages.
+// page's top-left corner). It paints its own pages; printing, PDF and image
+// export are those of every set of preview pages, so preview, printer and
+// files show the same pages.
 
+#include "PreviewPages.h"
 #include "ReportTemplate.h"
 
 #include <QImage>
@@ -31,28 +33,24 @@ struct ReportPage {
     QList<ReportItem> items;
 };
 
-class ReportDocument {
+class ReportDocument : public PreviewPages {
 public:
     QSharedPointer<const ReportTemplate> reportTemplate;
     QList<ReportPage> pages;
     // Where rich text finds its pictures (the only folder it may read).
     QString imagesFolder;
 
-    int pageCount() const { return int(pages.size()); }
+    QString name() const override { return reportTemplate ? reportTemplate->name : QString(); }
+    int pageCount() const override { return int(pages.size()); }
+    QSizeF paperSize() const override { return QSizeF(paperWidth(), paperHeight()); }
     double paperWidth() const { return reportTemplate ? reportTemplate->paperWidth() : 210; }
     double paperHeight() const { return reportTemplate ? reportTemplate->paperHeight() : 297; }
-
     // Paints page `index` with the painter's origin at the page's corner;
     // `dotsPerMm` is the device resolution.
-    void paintPage(QPainter &painter, int index, double dotsPerMm) const;
-    QImage renderPage(int index, double dpi) const;
-    // Paints every page on a printer or PDF writer (page size already set).
-    void print(QPagedPaintDevice *device) const;
-    // Throws ReportError when the file cannot be written.
-    void exportPdf(const QString &fileName) const;
-    // One file per page: name.png becomes name_1.png, name_2.png ... (a single
-    // page keeps the name). Returns the files written; throws ReportError.
-    QStringList exportImages(const QString &fileName, const char *format, double dpi = 150) const;
+    void paintPage(QPainter &painter, int index, double dotsPerMm) const override;
+    // The template's faces and those its objects name.
+    QStringList fontFamilies() const override;
+
     // The texts of a page in placing order (for checks and searches).
     QStringList pageTexts(int index) const;
     QString allText() const;

@@ -16,21 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A prepared report as preview pages; its PDF keeps the report's own export
-// (searchable Chinese text).
-class ReportDocumentPages : public PreviewPages {
-public:
-    explicit ReportDocumentPages(const ReportDocument &doc) : m_doc(doc) {}
-    QString name() const override { return m_doc.reportTemplate ? m_doc.reportTemplate->name : QString(); }
-    int pageCount() const override { return m_doc.pageCount(); }
-    QSizeF paperSize() const override { return QSizeF(m_doc.paperWidth(), m_doc.paperHeight()); }
-    void paintPage(QPainter &painter, int index, double dotsPerMm) const override { m_doc.paintPage(painter, index, dotsPerMm); }
-    void exportPdf(const QString &fileName) const override { m_doc.exportPdf(fileName); }
-
-private:
-    ReportDocument m_doc;
-};
-
 // Zoom list entries that follow the window.
 constexpr double FitWidthData = -1;
 constexpr double FitPageData = -2;
@@ -39,7 +24,7 @@ constexpr int PageMargin = 16;
 }
 
 ReportPreview::ReportPreview(const ReportDocument &document, QWidget *parent)
-    : ReportPreview(std::make_shared<ReportDocumentPages>(document), parent)
+    : ReportPreview(std::make_shared<ReportDocument>(document), parent)
 {
 }
 
