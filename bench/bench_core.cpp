@@ -6,6 +6,7 @@
 #include "core/Numbering.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "BenchKit.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -16,10 +17,13 @@
 namespace {
 QTextStream out(stdout);
 
-double medianMs(QList<qint64> ns)
+// Nanosecond samples as the median in milliseconds.
+double medianMs(const QList<qint64> &ns)
 {
-    std::sort(ns.begin(), ns.end());
-    return ns.at(ns.size() / 2) / 1e6;
+    QList<double> ms;
+    for (qint64 n : ns)
+        ms << n / 1e6;
+    return BenchKit::median(ms);
 }
 
 void run(const QString &engine, int quotes)

@@ -11,6 +11,7 @@
 #include "core/Database.h"
 #include "core/NumberedSave.h"
 #include "core/Numbering.h"
+#include "BenchKit.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -21,10 +22,13 @@
 namespace {
 QTextStream out(stdout);
 
-double medianMs(QList<qint64> ns)
+// Nanosecond samples as the median in milliseconds.
+double medianMs(const QList<qint64> &ns)
 {
-    std::sort(ns.begin(), ns.end());
-    return ns.at(ns.size() / 2) / 1e6;
+    QList<double> ms;
+    for (qint64 n : ns)
+        ms << n / 1e6;
+    return BenchKit::median(ms);
 }
 
 void fill(int documents)

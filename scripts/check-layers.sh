@@ -41,10 +41,8 @@ for dir in src/*/; do
   floor=$(basename "$dir")
   [ -n "${allowed[$floor]+x}" ] || { report "A folder without a floor: $dir (add it to scripts/check-layers.sh)" ""; continue; }
   may="${allowed[$floor]}"
-  bad=$(grep -rnE "#include[[:space:]]*\"($floors)/" "$dir" --include='*.cpp' --include='*.h' | while IFS= read -r line; do
-    used=$(sed -nE 's/.*#include[[:space:]]*"([a-z]+)\/.*/\1/p' <<<"$line")
-    case " $may " in *" $used "*) ;; *) echo "$line" ;; esac
-  done)
+  bad=$(grep -rnE "#include[[:space:]]*\"($floors)/" "$dir" --include='*.cpp' --include='*.h' \
+    | awk -F'"' -v may=" $may " '{ split($2, a, "/"); if (index(may, " " a[1] " ") == 0) print }' || true)
   [ -n "$bad" ] && report "src/$floor includes a floor it may not use (it may use: $may):" "$bad"
 done
 

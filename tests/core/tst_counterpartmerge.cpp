@@ -5,6 +5,7 @@
 // the kinds refuse what they must.
 
 #include "support/TestDb.h"
+#include "core/ContainsIndex.h"
 #include "core/CounterpartMerge.h"
 #include "core/DbError.h"
 #include "core/Session.h"
@@ -102,6 +103,11 @@ QStringList undeclaredColumns()
         const QString column = c.section(QLatin1Char('.'), 1);
         if (table.compare(QLatin1String("TClient"), Qt::CaseInsensitive) == 0)
             continue;   // the counterparts themselves
+        // A contains index (SQLite) is a copy of its table's columns kept by
+        // triggers: a merge that repoints or deletes the rows keeps it too.
+        if (table.endsWith(QLatin1String("Text"), Qt::CaseInsensitive)
+            && ContainsIndex::textTable(table.chopped(4), {column}).compare(table, Qt::CaseInsensitive) == 0)
+            continue;
         if (CounterpartMerge::columnPattern().match(column).hasMatch() && !declared.contains(c.toLower()))
             out << c;
     }

@@ -10,9 +10,12 @@ fails=0
 
 bash "$check" "$root" >/dev/null 2>&1 || { echo "FAIL: the committed tree does not pass"; fails=1; }
 
+# One copy of the sources; each fault is planted in it and taken out again.
+mkdir -p "$tmp/tree" && cp -r "$root/src" "$tmp/tree/src"
+
 plant() {
   local name="$1" file="$2" line="$3"
-  rm -rf "$tmp/tree" && mkdir -p "$tmp/tree" && cp -r "$root/src" "$tmp/tree/src"
+  cp "$tmp/tree/$file" "$tmp/kept"
   echo "$line" >>"$tmp/tree/$file"
   local out
   if out=$(bash "$check" "$tmp/tree" 2>&1); then
@@ -24,6 +27,7 @@ plant() {
   else
     echo "ok: $name refused"
   fi
+  cp "$tmp/kept" "$tmp/tree/$file"
 }
 
 plant "a screen header included from core" src/core/Documents.cpp '#include "ui/Messages.h"'
@@ -33,5 +37,6 @@ plant "a widget in core" src/core/Money.cpp '#include <QLineEdit>'
 plant "an SQL type in a screen" src/ui/ScreenFrame.h 'QSqlQuery leaked();'
 plant "a path out of the folder" src/registers/SendFrm.cpp '#include "../masterdata/GoodsFrm.h"'
 
+bash "$check" "$tmp/tree" >/dev/null 2>&1 || { echo "FAIL: the copy with every fault taken out again does not pass"; fails=1; }
 [ "$fails" -eq 0 ] && echo PASS
 exit "$fails"
