@@ -109,3 +109,16 @@ void KeysetPackets::open(RecordSet *rs, const KeysetQuery &q, int packet)
     });
     rs->open();
 }
+
+KeysetQuery KeysetQuery::fromSearch(const QString &sql, const QVariantList &binds)
+{
+    const QString whereAll = QStringLiteral(" where 1=1");
+    const qsizetype where = sql.indexOf(whereAll);
+    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
+    KeysetQuery q;
+    q.select = sql.left(where);
+    const qsizetype from = where + whereAll.size() - 3;   // keeps "1=1"
+    q.where << sql.mid(from, (order < 0 ? sql.size() : order) - from);
+    q.binds = binds;
+    return q;
+}

@@ -34,6 +34,10 @@ struct KeysetQuery {
         bool descending = false;
     };
     QList<Term> leading;
+
+    // The select and conditions of a search statement written as
+    // "select … where 1=1 [and …] order by …" (its order is given anew).
+    static KeysetQuery fromSearch(const QString &sql, const QVariantList &binds);
 };
 
 namespace KeysetPackets {

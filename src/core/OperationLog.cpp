@@ -43,12 +43,7 @@ void OperationLog::search(RecordSet *rs, const LogCriteria &criteria)
     // its own, so other statements may run between them. The viewer reads
     // the whole log (its count and title filters cover every row): large
     // packets keep the statements few.
-    const qsizetype where = sql.indexOf(QStringLiteral(" where 1=1"));
-    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
-    KeysetQuery q;
-    q.select = sql.left(where);
-    q.where << sql.mid(where + 7, order - where - 7);
-    q.binds = binds;
+    KeysetQuery q = KeysetQuery::fromSearch(sql, binds);
     q.keyExpr = QStringLiteral("SysLog.LogID");
     q.keyField = QStringLiteral("LogID");
     KeysetPackets::open(rs, q, qMax(rs->packetRec(), 1000));

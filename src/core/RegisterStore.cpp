@@ -524,12 +524,7 @@ void RegisterStore::search(RecordSet *rs, const RegisterDef &def, const SearchIn
     // Read packet by packet after the last row's order (its date or other
     // order column, the document's identity, the line's), so the first rows
     // come at once however many match.
-    const qsizetype where = sql.indexOf(QStringLiteral(" where 1=1"));
-    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "));
-    KeysetQuery q;
-    q.select = sql.left(where);
-    q.where << sql.mid(where + 7, order - where - 7);
-    q.binds = binds;
+    KeysetQuery q = KeysetQuery::fromSearch(sql, binds);
     const bool byId = def.searchOrder().compare(def.idColumn, Qt::CaseInsensitive) == 0;
     if (!byId)
         q.leading << KeysetQuery::Term{QStringLiteral("b.") + id(def.searchOrder()), def.searchOrder(), def.searchDescending};
