@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/DbError.h"
 #include "core/LinksStore.h"
+#include "core/RegisterDefinition.h"
 #include "core/Session.h"
 #include "core/SheetImport.h"
 #include "core/Workbench.h"
@@ -58,6 +59,17 @@ ShellCommand tab(const char *id, const char *caption, const char *right, const c
     c.icon = QString::fromLatin1(icon);
     return c;
 }
+// A register's command: its right, tab caption and tab name are the register's own.
+ShellCommand registerTab(const char *id, const char *caption, const char *editClass, const char *icon)
+{
+    ShellCommand c = tab(id, caption, "", editClass, "", "", icon);
+    if (const RegisterDef *def = RegisterDefs::byClass(c.kind)) {
+        c.right = def->rights.module;
+        c.tabCaption = def->caption;
+        c.tabName = def->editTab;
+    }
+    return c;
+}
 ShellCommand modal(const char *id, const char *caption, const char *right, const char *kind, const char *icon = "")
 {
     ShellCommand c;
@@ -103,20 +115,20 @@ QList<ShellCommand> TfrmMain::commands()
         tab("actPact", "合同业务", "Y02Y02A1", "TfrmPact", "合同管理", "TsPact", "x-office-spreadsheet"),
         tab("actSeachPact", "合同查询", "", "TfrmSeachPact", "合同查询", "TsSeachPact", "edit-find"),
         modal("actPactWarning", "合同预警", "", "TfrmPactWarning", "dialog-warning"),
-        tab("actSample", "样品业务", "O01Y01A1", "TfrmSample", "样品管理", "TsSample", "package-x-generic"),
+        registerTab("actSample", "样品业务", "TfrmSample", "package-x-generic"),
         tab("actSeachSample", "样品查询", "", "TfrmSeachSample", "样品查询", "TsSeachSimple", "system-search"),
-        tab("actSend", "货物寄送", "O02Y02A1", "TfrmSend", "货物寄送", "TsSend", "mail-send"),
-        tab("actPrivateCar", "用车登记", "O02Y02A2", "TfrmPrivateCar", "用车登记", "TsPrivateCar", "emoji-travel"),
-        tab("actLeave", "请假登记", "O02Y02A3", "TfrmLeave", "请假登记", "TsLeave", "x-office-calendar"),
-        tab("actTravel", "出差申请", "O02Y02A4", "TfrmTravel", "出差申请", "TsTravel", "find-location"),
-        tab("actContactLetter", "联络函件", "O02Y02A5", "TfrmContactLetter", "联络函件", "TsContactLetter", "mail-message-new"),
-        tab("actEAD", "工卡打印", "O02Y02A6", "TfrmEAD", "工卡打印", "TsEAD", "auth-smartcard"),
-        tab("actLabel", "标签打印", "O02Y02A7", "TfrmLabel", "标签打印", "TsLabel", "printer"),
-        tab("actCheck", "票据打印", "O03Y03A1", "TfrmCheck", "票据打印", "TsCheck", "document-print"),
-        tab("actPayAndRec", "收支登记", "O03Y03A2", "TfrmPayAndRec", "收支登记", "TsPayAndRec", "accessories-calculator"),
-        tab("actSignInvoice", "发票签收", "O03Y03A3", "TfrmSignInvoice", "发票签收", "TsSignInvoice", "document-edit"),
-        tab("actWriteOffsBill", "单据核销", "O03Y03A4", "TfrmWriteOffsBill", "单据核销", "TsWriteOffsBill", "emblem-ok"),
-        tab("actStockList", "物料申购", "O04Y04A1", "TfrmStockList", "物料申购", "TsStockList", "view-list-bullet"),
+        registerTab("actSend", "货物寄送", "TfrmSend", "mail-send"),
+        registerTab("actPrivateCar", "用车登记", "TfrmPrivateCar", "emoji-travel"),
+        registerTab("actLeave", "请假登记", "TfrmLeave", "x-office-calendar"),
+        registerTab("actTravel", "出差申请", "TfrmTravel", "find-location"),
+        registerTab("actContactLetter", "联络函件", "TfrmContactLetter", "mail-message-new"),
+        registerTab("actEAD", "工卡打印", "TfrmEAD", "auth-smartcard"),
+        registerTab("actLabel", "标签打印", "TfrmLabel", "printer"),
+        registerTab("actCheck", "票据打印", "TfrmCheck", "document-print"),
+        registerTab("actPayAndRec", "收支登记", "TfrmPayAndRec", "accessories-calculator"),
+        registerTab("actSignInvoice", "发票签收", "TfrmSignInvoice", "document-edit"),
+        registerTab("actWriteOffsBill", "单据核销", "TfrmWriteOffsBill", "emblem-ok"),
+        registerTab("actStockList", "物料申购", "TfrmStockList", "view-list-bullet"),
         // Tool bar.
         builtin("tbtnNav", "隐藏导航", "", "Navigation", "sidebar-show"),
         tab("tbtnQuote", "报价管理", "Y01Y01A1", "TfrmQuote", "报价管理", "TsQuote", "x-office-document"),

@@ -1,6 +1,7 @@
 // Shell windows that need only the links database: styles and their
 // readability, Qt's own dialogs in Chinese, the access code, the about box and
 // contact window, the desktop programs and the user guide.
+#include "core/RegisterDefinition.h"
 #include "app/Program.h"
 #include "shell/AboutUsFrm.h"
 #include "shell/CheckSuperFrm.h"
@@ -165,6 +166,9 @@ private slots:
                 QCOMPARE(ScreenRegistry::tabInfo(c.kind).caption, c.tabCaption);
                 QCOMPARE(ScreenRegistry::tabInfo(c.kind).tabName, c.tabName);
             }
+            // A register's edit screen opens under its own right.
+            if (const RegisterDef *def = RegisterDefs::byClass(c.kind); def && def->editClass == c.kind && c.action == ShellCommand::Tab)
+                QCOMPARE(c.right, def->rights.module);
         }
         // The program prints the same without a display.
         QProcess p;
