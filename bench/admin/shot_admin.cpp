@@ -89,6 +89,11 @@ int main(int argc, char **argv)
         shoot(w, QStringLiteral("appset-login"));
         pages->setCurrentIndex(4);
         shoot(w, QStringLiteral("appset-maintain"));
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == QStringLiteral("邮件")) {
+                pages->setCurrentIndex(i);
+                shoot(w, QStringLiteral("appset-mail"));
+            }
     }
     {
         TfrmSqlMng w;

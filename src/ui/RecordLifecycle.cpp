@@ -82,11 +82,11 @@ bool RecordLifecycle::save(const std::function<bool()> &store)
     // Refused or thrown: still editing, with everything typed on screen.
     if (store && !store())
         return false;
-    const QString key = m_steps.current ? m_steps.current() : QString();
     enter(Phase::Browse);
     if (m_steps.stored)
         m_steps.stored();
-    emit saved(m_steps.current ? m_steps.current() : key);
+    // The key as stored (a new record's number may have moved on).
+    emit saved(m_steps.current ? m_steps.current() : QString());
     return true;
 }
 
